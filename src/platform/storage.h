@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class Log;
+
+// Per-application storage. Names are plain file names inside the data folder; a name with a
+// folder part, "..", or anything but letters, digits and "._-" is refused (false / absent).
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  virtual bool exists(const std::string& name) = 0;
+  virtual bool remove(const std::string& name) = 0;
+  virtual std::optional<std::string> readText(const std::string& name) = 0;
+  virtual bool writeText(const std::string& name, const std::string& text) = 0;
+  // The protected map: a key-value map (a JSON object) with a header and a checksum, written
+  // atomically. A file that fails its check reads as absent and is moved aside as NAME.corrupt.
+  virtual std::optional<nlohmann::json> loadMap(const std::string& name) = 0;
+  virtual bool saveMap(const std::string& name, const nlohmann::json& map) = 0;
+
+  static bool validName(const std::string& name);
+};
+
+// Files in a real folder (created when missing).
+class FileStorage : public Storage {
+ public:
+  FileStorage(std::filesystem::path folder, Log* log);
+  const std::filesystem::path& folder() const { return folder_; }
+  bool exists(const std::string& name) override;
+  bool remove(const std::string& name) override;
+  std::optional<std::string> readText(const std::string& name) override;
+  bool writeText(const std::string& name, const std::string& text) override;
+  std::optional<nlohmann::json> loadMap(const std::string& name) override;
+  bool saveMap(const std::string& name, const nlohmann::json& map) override;
+
+ private:
+  std::filesystem::path folder_;
+  Log* log_;
+};
+
+// Everything in memory, for tests that need no files.
+class MemoryStorage : public Storage {
+ public:
+  bool exists(const std::string& name) override;
+  bool remove(const std::string& name) override;
+  std::optional<std::string> readText(const std::string& name) override;
+  bool writeText(const std::string& name, const std::string& text) override;
+  std::optional<nlohmann::json> loadMap(const std::string& name) override;
+  bool saveMap(const std::string& name, const nlohmann::json& map) override;
+  std::map<std::string, std::string> files;  // raw bytes by name, maps in their protected form
+};
+
+// The protected map's bytes: a header line (format name, version, checksum) and a JSON body.
+std::string encodeProtectedMap(const nlohmann::json& map);
+// The map, or nothing when the bytes fail any check (never throws, whatever the bytes).
+std::optional<nlohmann::json> decodeProtectedMap(const std::string& bytes);
