@@ -1,0 +1,98 @@
+#pragma once
+#include <concepts>
+#include <ranges>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "figures/figure_record.h"
+
+namespace figures {
+
+// One traversal the path must make: an edge that must be traversed k times stands in the
+// list k times. The list's order decides the search's order, so which solution comes first.
+struct SolverEdge {
+  int p1 = 0;
+  int p2 = 0;
+  bool diode = false;  // true: only from p1 to p2
+  bool operator==(const SolverEdge&) const = default;
+};
+using EdgeList = std::vector<SolverEdge>;
+using Sequence = std::vector<int>;  // the start node, then every node the path reaches
+
+// Where one walk ended: its last node, the edges it left, the nodes it walked. Complete when
+// no edge is left.
+struct SearchOutcome {
+  int node = 0;
+  EdgeList edges;
+  Sequence sequence;
+  bool operator==(const SearchOutcome&) const = default;
+};
+
+// Searches, depth first, for one stroke over every edge from each start node in turn (the
+// distinct nodes of the list in order of first appearance, p1 before p2).
+// All solutions (firstOnly false): at most one per start node, in start order; logs
+// "Results: ", then "<start>: [a,b,…]" or "<start>: Impossible" for each start.
+// First only: a list holding the first solution found, or the empty list; logs nothing.
+// With message: shows "POSSIBLE: [[…],…]" when there is a solution, "IMPOSSIBLE" when there is
+// none; first-only with a solution shows nothing.
+// The results are those of the plain exhaustive walk; branches that can no longer be
+// completed are cut, so it stays fast.
+std::vector<Sequence> SolveIt(const EdgeList& edges, bool firstOnly = false, bool message = false);
+
+// The walk from node over edges, having walked sequence: the first complete path in search
+// order, or (node, edges, sequence + node) when there is none.
+SearchOutcome SolveIt_Iterate(int node, const EdgeList& edges, const Sequence& sequence);
+
+// A new list without the first edge that joins a and b in either orientation, one-way or not.
+EdgeList SolveIt_Edges_Copy(const EdgeList& edges, int a, int b);
+
+// The record's edges for the solver: each edge stepsStart times, in record order.
+EdgeList solverEdges(const FigureRecord& record);
+
+// List forms of the debug log: "[1,2,3,1]" and "[[1,2,3,1],[2,1,3,2]]".
+std::string sequenceToText(const Sequence& sequence);
+std::string resultsToText(const std::vector<Sequence>& results);
+
+// Something with p1, p2 and diode: a board or creator edge.
+template <class E>
+concept SolverEdgeLike = requires(const E& e) {
+  e.p1;
+  e.p2;
+  e.diode;
+};
+
+// An edge held directly or through a pointer (raw or smart).
+template <class T>
+concept SolvableEdge = SolverEdgeLike<std::remove_cvref_t<T>> || requires(const std::remove_cvref_t<T>& item) {
+  requires SolverEdgeLike<std::remove_cvref_t<decltype(*item)>>;
+};
+
+namespace detail {
+template <class T>
+const auto& edgeObject(const T& item) {
+  if constexpr (SolverEdgeLike<T>)
+    return item;
+  else
+    return *item;
+}
+}  // namespace detail
+
+// SolveIt over edge entities, in the range's order (creation order, for the caller to give).
+// An edge with a steps field stands that many times, else once: board edges carry steps, the
+// traversals still owed, so the board solves what remains; creator edges stand once each.
+template <std::ranges::input_range R>
+  requires SolvableEdge<std::ranges::range_reference_t<R>>
+std::vector<Sequence> SolveIt_Current(R&& edgeEntities, bool firstOnly = false, bool message = false) {
+  EdgeList list;
+  for (auto&& item : edgeEntities) {
+    const auto& e = detail::edgeObject(item);
+    int times = 1;
+    if constexpr (requires { e.steps; }) times = static_cast<int>(e.steps);
+    for (int i = 0; i < times; ++i)
+      list.push_back({static_cast<int>(e.p1), static_cast<int>(e.p2), static_cast<bool>(e.diode)});
+  }
+  return SolveIt(list, firstOnly, message);
+}
+
+}  // namespace figures
