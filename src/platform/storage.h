@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -25,7 +26,12 @@ class Storage {
   static bool validName(const std::string& name);
 };
 
-// Files in a real folder (created when missing).
+// The per-application folder: $XDG_DATA_HOME/zerindel, else ~/.local/share/zerindel;
+// %APPDATA%\zerindel on Windows. Relative to the working folder when none of these is set.
+std::filesystem::path defaultDataFolder();
+
+// Files in a real folder (created when missing). Every write goes through a temporary file,
+// fsync and rename, so a crash leaves either the old or the new file, never half of one.
 class FileStorage : public Storage {
  public:
   FileStorage(std::filesystem::path folder, Log* log);
@@ -38,6 +44,8 @@ class FileStorage : public Storage {
   bool saveMap(const std::string& name, const nlohmann::json& map) override;
 
  private:
+  bool ensureFolder();
+  void logLine(const std::string& text);
   std::filesystem::path folder_;
   Log* log_;
 };
@@ -45,6 +53,7 @@ class FileStorage : public Storage {
 // Everything in memory, for tests that need no files.
 class MemoryStorage : public Storage {
  public:
+  explicit MemoryStorage(Log* log = nullptr) : log_(log) {}
   bool exists(const std::string& name) override;
   bool remove(const std::string& name) override;
   std::optional<std::string> readText(const std::string& name) override;
@@ -52,9 +61,16 @@ class MemoryStorage : public Storage {
   std::optional<nlohmann::json> loadMap(const std::string& name) override;
   bool saveMap(const std::string& name, const nlohmann::json& map) override;
   std::map<std::string, std::string> files;  // raw bytes by name, maps in their protected form
+
+ private:
+  Log* log_;
 };
 
-// The protected map's bytes: a header line (format name, version, checksum) and a JSON body.
+// Files larger than this are refused on reading: the game's own files are a few kilobytes.
+inline constexpr std::uintmax_t kMaxStoredFileBytes = 16u << 20;
+
+// The protected map's bytes: a header line "ZERINDEL-MAP 1 <crc32 of body, 8 hex> <body length>"
+// and a JSON body. The map should be a JSON object; only objects decode.
 std::string encodeProtectedMap(const nlohmann::json& map);
 // The map, or nothing when the bytes fail any check (never throws, whatever the bytes).
 std::optional<nlohmann::json> decodeProtectedMap(const std::string& bytes);

@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseWhole(const std::string& s, long long& out, long long min) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= min;
+}
+
+const char* const kOsKinds[] = {"windows", "linux", "macos", "android", "ios", "web"};
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage: zerindel [options]\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "  --data-dir DIR       keep records and log.txt in DIR\n"
+         "  --config NAME        build configuration (Poki, InstantGames, Mobile, \"Mobile Quorvane\", ...)\n"
+         "  --os KIND            windows, linux, macos, android, ios or web\n"
+         "  --seed N             seed of the random generator\n"
+         "  --window WxH         first window size in pixels\n"
+         "  --fullscreen         start in full screen (F11 toggles)\n"
+         "  --headless           run without a window\n"
+         "  --script FILE        with --headless: run the commands of FILE ('-': standard input)\n"
+         "  --frames N           quit after N frames\n"
+         "  --screenshot FILE    write the last frame as a PNG when quitting\n"
+         "  --verbose            more detail in the log\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
+    } else if (a == "--fullscreen") {
+      c.fullscreen = true;
+    } else if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--verbose") {
+      c.verbose = true;
+    } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot") {
+      if (!value(v) || v.empty()) return {std::nullopt, "zerindel: " + a + " needs a value"};
+      if (a == "--data-dir") c.dataDir = v;
+      if (a == "--config") c.config = v;
+      if (a == "--script") c.script = v;
+      if (a == "--screenshot") c.screenshot = v;
+    } else if (a == "--os") {
+      if (!value(v)) return {std::nullopt, "zerindel: --os needs a value"};
+      bool known = false;
+      for (const char* k : kOsKinds) known = known || v == k;
+      if (!known) return {std::nullopt, "zerindel: bad value for --os: " + v};
+      c.os = v;
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!value(v) || !parseWhole(v, n, 0)) return {std::nullopt, "zerindel: bad value for --seed: " + v};
+      c.seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v) || !parseWhole(v, n, 1)) return {std::nullopt, "zerindel: bad value for --frames: " + v};
+      c.frames = static_cast<int>(n);
+    } else if (a == "--window") {
+      if (!value(v)) return {std::nullopt, "zerindel: --window needs WxH"};
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parseWhole(v.substr(0, x), w, 100) || !parseWhole(v.substr(x + 1), h, 100) ||
+          w > 16384 || h > 16384)
+        return {std::nullopt, "zerindel: bad value for --window: " + v};
+      c.windowW = static_cast<int>(w);
+      c.windowH = static_cast<int>(h);
+    } else {
+      return {std::nullopt, "zerindel: unknown option: " + a};
+    }
+  }
+  if (!c.script.empty() && !c.headless) return {std::nullopt, "zerindel: --script needs --headless"};
+  return {c, ""};
+}

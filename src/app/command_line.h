@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks for.
+struct CommandLine {
+  bool help = false, version = false;
+  std::string dataDir, config, os, script, screenshot;
+  std::optional<std::uint64_t> seed;
+  int windowW = 0, windowH = 0;
+  bool fullscreen = false, headless = false, verbose = false;
+  int frames = 0;
+};
+
+struct CommandLineResult {
+  std::optional<CommandLine> line;
+  std::string error;  // one line naming the bad option or value
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();

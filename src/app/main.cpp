@@ -1,0 +1,87 @@
+// zerindel: the game. In a window by default; headless and scripted for checks.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/command_line.h"
+#include "app/screen_table.h"
+#include "platform/desktop_host.h"
+#include "platform/headless_driver.h"
+#include "platform/storage.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLineResult parsed = parseCommandLine(args);
+  if (!parsed.line) {
+    std::cerr << parsed.error << "\n";
+    return 2;
+  }
+  const CommandLine& c = *parsed.line;
+  if (c.help) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (c.version) {
+    std::cout << "zerindel " << ZERINDEL_VERSION << " (" << ZERINDEL_CONFIG_NAME << ")\n";
+    return 0;
+  }
+
+  auto assets = findAssets(argv[0]);
+  if (!assets) {
+    std::cerr << "zerindel: cannot find the asset folder next to " << argv[0] << " or in " << ZERINDEL_INSTALL_ASSETS
+              << "\n";
+    return 1;
+  }
+  if (auto missing = missingAsset(*assets)) {
+    std::cerr << "zerindel: missing asset " << missing->string() << "\n";
+    return 1;
+  }
+
+  if (c.headless) {
+    HeadlessOptions o;
+    o.assets = *assets;
+    o.dataDir = c.dataDir;
+    o.config = c.config;
+    o.os = c.os;
+    o.seed = c.seed.value_or(1);
+    if (c.windowW > 0) o.windowW = c.windowW, o.windowH = c.windowH;
+    o.quietLog = !c.verbose;
+    HeadlessDriver driver(o, registerScreens, kFirstScreen);
+    int code = 0;
+    if (!c.script.empty()) {
+      if (c.script == "-") {
+        code = driver.runScript(std::cin, std::cout, std::cerr);
+      } else {
+        std::ifstream in(c.script);
+        if (!in) {
+          std::cerr << "zerindel: cannot read the script " << c.script << "\n";
+          return 1;
+        }
+        code = driver.runScript(in, std::cout, std::cerr);
+      }
+    } else {
+      driver.frames(c.frames > 0 ? c.frames : 1);
+    }
+    if (!c.screenshot.empty() && !driver.screenshot(c.screenshot)) {
+      std::cerr << "zerindel: cannot write " << c.screenshot << "\n";
+      if (code == 0) code = 1;
+    }
+    return code;
+  }
+
+  DesktopOptions o;
+  o.assets = *assets;
+  o.dataDir = c.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(c.dataDir);
+  o.config = c.config;
+  o.os = c.os;
+  o.seed = c.seed.value_or(0);
+  o.windowW = c.windowW;
+  o.windowH = c.windowH;
+  o.fullscreen = c.fullscreen;
+  o.verbose = c.verbose;
+  o.frames = c.frames;
+  o.screenshot = c.screenshot;
+  return runDesktop(o, registerScreens, kFirstScreen);
+}

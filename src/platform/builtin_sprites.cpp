@@ -1,0 +1,50 @@
+#include "platform/builtin_sprites.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+// A white disc whose outer band darkens a little, with a thin grey rim: it keeps its
+// shape on a background of the same colour once tinted, and its middle takes the tint exactly.
+void drawNode(cairo_t* cr, int) {
+  const double c = 48, r = 45;
+  cairo_pattern_t* shade = cairo_pattern_create_radial(c, c, 0, c, c, r);
+  cairo_pattern_add_color_stop_rgb(shade, 0.0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(shade, 0.62, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(shade, 1.0, 0.86, 0.86, 0.86);
+  cairo_arc(cr, c, c, r, 0, kTau);
+  cairo_set_source(cr, shade);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+
+  cairo_arc(cr, c, c, r - 1.5, 0, kTau);
+  cairo_set_source_rgb(cr, 0.74, 0.74, 0.74);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+}
+
+// A soft white puff: opaque in the middle, fading smoothly to nothing at its edge.
+void drawParticle(cairo_t* cr, int) {
+  const double c = 32, r = 30;
+  cairo_pattern_t* fall = cairo_pattern_create_radial(c, c, 0, c, c, r);
+  cairo_pattern_add_color_stop_rgba(fall, 0.0, 1, 1, 1, 1.0);
+  cairo_pattern_add_color_stop_rgba(fall, 0.3, 1, 1, 1, 0.85);
+  cairo_pattern_add_color_stop_rgba(fall, 0.65, 1, 1, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(fall, 1.0, 1, 1, 1, 0.0);
+  cairo_arc(cr, c, c, r, 0, kTau);
+  cairo_set_source(cr, fall);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fall);
+}
+
+}  // namespace
+
+const std::vector<VectorSpriteArt>& builtinSprites() {
+  static const std::vector<VectorSpriteArt> art = {
+      {"Spr_Node", 96, 96, 48, 48, 1, drawNode},
+      {"Spr_Particle", 64, 64, 32, 32, 1, drawParticle},
+  };
+  return art;
+}

@@ -1,0 +1,254 @@
+#include "platform/desktop_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "platform/audio_sdl.h"
+#include "platform/dialogs_desktop.h"
+#include "platform/graphics_cairo.h"
+#include "platform/log_file.h"
+#include "platform/system_desktop.h"
+
+namespace {
+
+class SdlHostWindow : public HostWindow {
+ public:
+  SdlHostWindow(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
+  int width() const override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+  }
+  int height() const override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+  }
+  void setFullscreen(bool on) override {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  bool fullscreen() const override {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+  // Window coordinates of events to pixels of the drawing.
+  double pixelRatio() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ww > 0 ? static_cast<double>(width()) / ww : 1.0;
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+};
+
+class SystemClock : public Clock {
+ public:
+  double seconds() override {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  std::int64_t unixSeconds() override {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+int keyFromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  switch (k) {
+    case SDLK_SPACE: return Key_Space;
+    case SDLK_LEFT: return Key_Left;
+    case SDLK_RIGHT: return Key_Right;
+    case SDLK_UP: return Key_Up;
+    case SDLK_DOWN: return Key_Down;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key_Shift;
+    case SDLK_ESCAPE: return Key_Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key_Enter;
+    case SDLK_F11: return Key_F11;
+    default: return -1;
+  }
+}
+
+void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
+  if (o.windowW > 0 && o.windowH > 0) {
+    w = o.windowW, h = o.windowH;
+    return;
+  }
+  SDL_Rect usable{0, 0, 1080, 1920};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+  // Portrait at the canvas's shape, as tall as the display allows with a little room.
+  h = static_cast<int>(usable.h * 0.92);
+  w = h * 1080 / 1920;
+  if (w > usable.w) {
+    w = static_cast<int>(usable.w * 0.92);
+    h = w * 1920 / 1080;
+  }
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& setupRooms,
+               const std::string& firstRoom) {
+  FileLog log(o.dataDir, !o.verbose && false);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "zerindel: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  int w = 0, h = 0;
+  initialWindowSize(o, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow("Zerindel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) {
+    std::cerr << "zerindel: cannot open a window: " << SDL_GetError() << "\n";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::cerr << "zerindel: cannot draw into the window: " << SDL_GetError() << "\n";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  SDL_StopTextInput();
+
+  {
+    SdlHostWindow host(window, renderer);
+    CairoGraphics graphics(o.assets, &log);
+    SdlAudio audio(o.assets / "sounds", &log);
+    FileStorage storage(o.dataDir, &log);
+    SdlClipboard clipboard;
+    DesktopBrowser browser(&log);
+    SdlPower power;
+    SystemClock clock;
+    OverlayDialogs dialogs(&clipboard);
+
+    Services s;
+    s.graphics = &graphics;
+    s.audio = &audio;
+    s.storage = &storage;
+    s.log = &log;
+    s.clipboard = &clipboard;
+    s.dialogs = &dialogs;
+    s.browser = &browser;
+    s.power = &power;
+    s.window = &host;
+    s.clock = &clock;
+    s.info.os = o.os.empty() ? defaultOsKind() : o.os;
+    s.info.config = o.config.empty() ? std::string(ZERINDEL_CONFIG_NAME) : o.config;
+    std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(clock.unixSeconds());
+    Runtime runtime(s, seed);
+    runtime.setOverlay([&](Graphics& g) { dialogs.draw(g); });
+
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    auto present = [&] {
+      int fw = graphics.windowWidth(), fh = graphics.windowHeight();
+      if (fw <= 0 || fh <= 0) return;
+      if (!texture || texW != fw || texH != fh) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        texW = fw, texH = fh;
+      }
+      SDL_UpdateTexture(texture, nullptr, graphics.frameData(), graphics.frameStride());
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+    };
+
+    bool running = true;
+    auto handle = [&](const SDL_Event& e) {
+      InputState& in = runtime.input();
+      double ratio = host.pixelRatio();
+      switch (e.type) {
+        case SDL_QUIT: running = false; return;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitCameraToWindow();
+          return;
+        default: break;
+      }
+      if (dialogs.active()) {
+        dialogs.handleEvent(e);
+        return;
+      }
+      switch (e.type) {
+        case SDL_MOUSEMOTION:
+          in.windowX = e.motion.x * ratio;
+          in.windowY = e.motion.y * ratio;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          in.windowX = e.button.x * ratio;
+          in.windowY = e.button.y * ratio;
+          if (e.button.button == SDL_BUTTON_LEFT) in.setLeft(e.type == SDL_MOUSEBUTTONDOWN);
+          if (e.button.button == SDL_BUTTON_RIGHT) in.setRight(e.type == SDL_MOUSEBUTTONDOWN);
+          break;
+        case SDL_KEYDOWN: {
+          if (e.key.repeat) break;
+          int k = keyFromSdl(e.key.keysym.sym);
+          if (k == Key_F11) host.setFullscreen(!host.fullscreen());
+          in.pressKey(k);
+          break;
+        }
+        case SDL_KEYUP: in.releaseKey(keyFromSdl(e.key.keysym.sym)); break;
+        default: break;
+      }
+    };
+
+    dialogs.setPump([&] {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) handle(e);
+      if (!running) return false;
+      runtime.redraw();
+      present();
+      SDL_Delay(10);
+      return true;
+    });
+
+    setupRooms(runtime);
+    runtime.startRoom(firstRoom);
+
+    const double step = 1.0 / Runtime::kFrameRate;
+    double next = clock.seconds();
+    int framesRun = 0;
+    while (running && !runtime.quitRequested()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) handle(e);
+      if (!running) break;
+      double now = clock.seconds();
+      if (now - next > 0.25) next = now;  // after a stall, do not race to catch up
+      bool ran = false;
+      while (now >= next && running) {
+        runtime.frame();
+        ran = true;
+        next += step;
+        ++framesRun;
+        if (o.frames > 0 && framesRun >= o.frames) {
+          running = false;
+          break;
+        }
+      }
+      if (ran) present();
+      double wait = next - clock.seconds();
+      if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000 - 1));
+    }
+    if (!o.screenshot.empty() && !graphics.saveScreenPng(o.screenshot))
+      std::cerr << "zerindel: cannot write " << o.screenshot << "\n";
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

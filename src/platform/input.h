@@ -1,0 +1,61 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+// Keys the game and its tools read. Letters and digits are their upper-case ASCII codes.
+enum Key : int {
+  Key_Space = ' ',
+  Key_Left = 256,
+  Key_Right,
+  Key_Up,
+  Key_Down,
+  Key_Shift,
+  Key_Escape,
+  Key_Enter,
+  Key_F11,
+  Key_Count
+};
+
+// "a", "7", "space", "left", "f11" ... to a key; -1 when there is no such key.
+int keyFromName(std::string_view name);
+std::string keyName(int key);
+
+// The state of the pointer (mouse or first touch) and the keyboard for one frame. Positions are
+// window pixels; the runtime maps them to the world through the camera.
+struct InputState {
+  double windowX = 0, windowY = 0;
+  bool leftHeld = false, rightHeld = false;
+  bool leftPressed = false, leftReleased = false;  // this frame
+  bool rightPressed = false, rightReleased = false;
+  std::array<bool, Key_Count> held{};
+  std::array<bool, Key_Count> pressed{};
+  std::array<bool, Key_Count> released{};
+
+  // Forgets what happened last frame; keeps what is held.
+  void newFrame() {
+    leftPressed = leftReleased = rightPressed = rightReleased = false;
+    pressed.fill(false);
+    released.fill(false);
+  }
+  void pressKey(int k) {
+    if (k < 0 || k >= Key_Count) return;
+    if (!held[k]) pressed[k] = true;
+    held[k] = true;
+  }
+  void releaseKey(int k) {
+    if (k < 0 || k >= Key_Count) return;
+    if (held[k]) released[k] = true;
+    held[k] = false;
+  }
+  void setLeft(bool down) {
+    if (down && !leftHeld) leftPressed = true;
+    if (!down && leftHeld) leftReleased = true;
+    leftHeld = down;
+  }
+  void setRight(bool down) {
+    if (down && !rightHeld) rightPressed = true;
+    if (!down && rightHeld) rightReleased = true;
+    rightHeld = down;
+  }
+};
