@@ -1,0 +1,221 @@
+// zerindel-figures: the figure table, the compact figure text and the solver from the shell.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "figures/diagnostics.h"
+#include "figures/figure_export.h"
+#include "figures/figure_json.h"
+#include "figures/figure_lint.h"
+#include "figures/figure_record.h"
+#include "figures/figure_table.h"
+#include "figures/solution_check.h"
+#include "figures/solver.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zerindel-figures decode SOURCE | encode [--table] [--solve] FILE|- | solve [--first] SOURCE"
+    " | check ID | order | lint [TABLE ORDER]";
+
+// Debug lines go to stderr, except while solving, when the solver's lines are the output.
+class CliDiagnostics final : public figures::Diagnostics {
+ public:
+  std::FILE* logTo = stderr;
+  void logLine(std::string_view line) override { write(logTo, line); }
+  void message(std::string_view text) override { write(stderr, text); }
+
+ private:
+  static void write(std::FILE* to, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fputc('\n', to);
+  }
+};
+
+int usage() {
+  std::cerr << kUsage << "\n";
+  return 2;
+}
+
+std::optional<std::string> readAll(const std::string& path) {
+  if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  size_t start = 0;
+  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  return text.substr(start);
+}
+
+std::optional<figures::FigureRecord> loadSource(const std::string& source) {
+  std::string text = source;
+  if (source == "-") text = trimmed(readAll("-").value_or(""));
+  auto record = figures::loadFigureSource(text);
+  if (!record) std::cerr << "zerindel-figures: no figure record for " << (source == "-" ? "standard input" : source) << "\n";
+  return record;
+}
+
+int decode(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage();
+  auto record = loadSource(args[0]);
+  if (!record) return 1;
+  std::cout << figures::figureToJson(*record).dump() << "\n";
+  return 0;
+}
+
+int encode(const std::vector<std::string>& args) {
+  bool table = false, solve = false;
+  std::optional<std::string> file;
+  for (const auto& arg : args) {
+    if (arg == "--table") {
+      table = true;
+    } else if (arg == "--solve") {
+      solve = true;
+    } else if (!file && (arg == "-" || !arg.starts_with("-"))) {
+      file = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (!file) return usage();
+  auto text = readAll(*file);
+  if (!text) {
+    std::cerr << "zerindel-figures: cannot read " << *file << "\n";
+    return 1;
+  }
+  auto json = figures::readFigureJson(*text);
+  if (!json) {
+    std::cerr << "zerindel-figures: the export record is not JSON\n";
+    return 1;
+  }
+  auto parse = figures::figureFromJson(*json);
+  if (!parse.record) {
+    std::cerr << "zerindel-figures: export record: " << parse.fault << "\n";
+    return 1;
+  }
+  // The record's positions are still fractions of the side here: carry them over as they are.
+  figures::ExportRecord record;
+  for (const auto& [key, node] : parse.record->nodes) record.nodes[key] = {node.X, node.Y};
+  record.edges = parse.record->edges;
+  record.fix = parse.record->fix;
+  // An export always carries the first solution; a record without one gets it here.
+  if (solve || !parse.record->hasFix) figures::fillFix(record);
+  std::cout << figures::encodeFigure(record, table ? figures::TextForm::Table : figures::TextForm::Clipboard) << "\n";
+  return 0;
+}
+
+int solve(const std::vector<std::string>& args, CliDiagnostics& sink) {
+  bool first = false;
+  std::optional<std::string> source;
+  for (const auto& arg : args) {
+    if (arg == "--first" && !first) {
+      first = true;
+    } else if (!source) {
+      source = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (!source) return usage();
+  auto record = loadSource(*source);
+  if (!record) return 1;
+  sink.logTo = stdout;
+  auto results = figures::SolveIt(figures::solverEdges(*record), first, false);
+  sink.logTo = stderr;
+  if (first)
+    std::cout << figures::sequenceToText(results.empty() ? figures::Sequence{} : results.front()) << "\n";
+  else
+    std::cout << figures::resultsToText(results) << "\n";
+  return 0;
+}
+
+int check(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage();
+  const std::string& id = args[0];
+  std::string_view digits = std::string_view(id).substr(id.starts_with('-') ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return usage();
+  // Text too long for a number is no table id either.
+  bool solved = digits.size() <= 9 && figures::confirmIfSolved(std::stoi(id));
+  std::cout << (solved ? "true" : "false") << "\n";
+  return 0;
+}
+
+int order(const std::vector<std::string>& args) {
+  if (!args.empty()) return usage();
+  std::cout << figures::sequenceToText(figures::Figures_Order_Array()) << "\n";
+  return 0;
+}
+
+std::vector<std::string> tableLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int lint(const std::vector<std::string>& args) {
+  std::vector<std::string> problems;
+  size_t figuresChecked = 0;
+  if (args.empty()) {
+    problems = figures::lintCompiledFigures();
+    figuresChecked = static_cast<size_t>(figures::kFigureCount);
+  } else if (args.size() == 2) {
+    auto table = readAll(args[0]);
+    auto orderText = readAll(args[1]);
+    if (!table) problems.push_back("table: cannot read " + args[0]);
+    if (!orderText) problems.push_back("order: cannot read " + args[1]);
+    if (table && orderText) {
+      auto lines = tableLines(*table);
+      figuresChecked = lines.size();
+      problems = figures::lintFigures(lines, *orderText);
+    }
+  } else {
+    return usage();
+  }
+  for (const auto& problem : problems) std::cout << problem << "\n";
+  std::cout << "lint: " << (problems.empty() ? std::string("no") : std::to_string(problems.size()))
+            << (problems.size() == 1 ? " problem" : " problems") << " in " << figuresChecked << " figures\n";
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CliDiagnostics sink;
+  figures::setDiagnostics(&sink);
+  if (argc < 2) return usage();
+  std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  int code = 2;
+  if (command == "decode") {
+    code = decode(args);
+  } else if (command == "encode") {
+    code = encode(args);
+  } else if (command == "solve") {
+    code = solve(args, sink);
+  } else if (command == "check") {
+    code = check(args);
+  } else if (command == "order") {
+    code = order(args);
+  } else if (command == "lint") {
+    code = lint(args);
+  } else {
+    code = usage();
+  }
+  std::cout.flush();
+  figures::setDiagnostics(nullptr);
+  return code;
+}
