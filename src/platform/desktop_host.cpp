@@ -95,7 +95,7 @@ void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
 
 int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& setupRooms,
                const std::string& firstRoom) {
-  FileLog log(o.dataDir, !o.verbose && false);
+  FileLog log(o.dataDir, false, o.verbose);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "zerindel: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
@@ -131,7 +131,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     DesktopBrowser browser(&log);
     SdlPower power;
     SystemClock clock;
-    OverlayDialogs dialogs(&clipboard);
+    OverlayDialogs dialogs(&clipboard, &log);
 
     Services s;
     s.graphics = &graphics;
@@ -144,8 +144,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     s.power = &power;
     s.window = &host;
     s.clock = &clock;
-    s.info.os = o.os.empty() ? defaultOsKind() : o.os;
-    s.info.config = o.config.empty() ? std::string(ZERINDEL_CONFIG_NAME) : o.config;
+    s.info = makeSystemInfo(o.os, o.config);
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(clock.unixSeconds());
     Runtime runtime(s, seed);
     runtime.setOverlay([&](Graphics& g) { dialogs.draw(g); });

@@ -36,7 +36,7 @@ class Entity {
   // The kind's name as the game knows it ("Game_Node"); also what the headless dump prints.
   virtual std::string_view kind() const = 0;
   // The kind's own fields for the headless dump, under their own names.
-  virtual void dumpFields(nlohmann::json& out) const {}
+  virtual void dumpFields(nlohmann::ordered_json& out) const {}
 
   virtual void onCreate() {}
   virtual void onStep() {}

@@ -74,8 +74,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   s.power = &power_;
   s.window = &window_;
   s.clock = &clock_;
-  s.info.os = options_.os.empty() ? defaultOsKind() : options_.os;
-  s.info.config = options_.config.empty() ? std::string(ZERINDEL_CONFIG_NAME) : options_.config;
+  s.info = makeSystemInfo(options_.os, options_.config);
   runtime_ = std::make_unique<Runtime>(s, options_.seed);
   runtime_->input().windowX = options_.windowW / 2.0;
   runtime_->input().windowY = options_.windowH / 2.0;
@@ -129,14 +128,14 @@ bool HeadlessDriver::cancel() { return dialogs_->cancelOldest(); }
 
 bool HeadlessDriver::screenshot(const std::string& path) { return graphics_->saveScreenPng(path); }
 
-nlohmann::json HeadlessDriver::dump() {
-  nlohmann::json out;
+nlohmann::ordered_json HeadlessDriver::dump() {
+  nlohmann::ordered_json out;
   out["frame"] = runtime_->frameCount();
   out["room"] = runtime_->roomName();
   out["level"] = runtime_->level;
-  nlohmann::json list = nlohmann::json::array();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (Entity* e : runtime_->all()) {
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["kind"] = std::string(e->kind());
     j["x"] = e->x;
     j["y"] = e->y;
@@ -145,7 +144,7 @@ nlohmann::json HeadlessDriver::dump() {
     list.push_back(std::move(j));
   }
   out["entities"] = std::move(list);
-  nlohmann::json sounds = nlohmann::json::array();
+  nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
   for (std::size_t i = soundsSeen_; i < audio_.calls.size(); ++i) sounds.push_back(audio_.calls[i].sound);
   soundsSeen_ = audio_.calls.size();
   out["sounds"] = std::move(sounds);

@@ -81,7 +81,7 @@ class HeadlessDriver {
   bool cancel();
   bool screenshot(const std::string& path);
   // One line of state: frame, room, level, entities, and what happened since the last dump.
-  nlohmann::json dump();
+  nlohmann::ordered_json dump();
 
   // Runs a script; returns the exit code (0, or 2 for a bad line, named on `err`).
   int runScript(std::istream& in, std::ostream& out, std::ostream& err);

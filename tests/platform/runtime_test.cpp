@@ -208,6 +208,8 @@ TEST(Runtime, RandomIsRepeatableFromTheSeedAndInRange) {
   for (int i = 0; i < 200; ++i) {
     ra.push_back(a.rt->irandom(6));
     rb.push_back(b.rt->irandom(6));
+  }
+  for (int i = 0; i < 200; ++i) {
     double v = a.rt->random(5);
     EXPECT_GE(v, 0);
     EXPECT_LT(v, 5);

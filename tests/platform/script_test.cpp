@@ -14,7 +14,7 @@ class Clicker : public Entity {
   int presses = 0, heldFrames = 0, keys = 0;
   std::string answer;
   std::string_view kind() const override { return "Clicker"; }
-  void dumpFields(nlohmann::json& out) const override {
+  void dumpFields(nlohmann::ordered_json& out) const override {
     out["presses"] = presses;
     out["heldFrames"] = heldFrames;
     out["keys"] = keys;
