@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: it opens, runs, writes its last frame and quits cleanly.
+set -u
+build=$1
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is missing; scripts/deps.sh installs it"
+  exit 1
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SDL_AUDIODRIVER=dummy
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zerindel" --data-dir "$tmp/data" --frames 20 \
+  --screenshot "$tmp/window.png" --window 540x960
+code=$?
+if [[ $code -ne 0 ]]; then
+  echo "FAIL: exit $code"
+  exit 1
+fi
+if [[ ! -s $tmp/window.png ]]; then
+  echo "FAIL: no screenshot of the window"
+  exit 1
+fi
+size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$tmp/window.png")
+if [[ $size != "540 960" ]]; then
+  echo "FAIL: the frame is $size, not the window's 540 960"
+  exit 1
+fi
+[[ -f $tmp/data/log.txt ]] || { echo "FAIL: no log.txt in the data folder"; exit 1; }
