@@ -59,9 +59,12 @@ bool nestingWithin(std::string_view body, int limit) {
   bool inString = false, escaped = false;
   for (char ch : body) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
     } else if (ch == '"') {
       inString = true;
     } else if (ch == '[' || ch == '{') {
@@ -100,6 +103,8 @@ std::optional<nlohmann::json> decodeProtectedMap(const std::string& bytes) {
   std::uint32_t expectedCrc = 0;
   std::size_t expectedLength = 0;
   if (!parseWhole(checksum, expectedCrc, 16) || !parseWhole(length, expectedLength, 10)) return std::nullopt;
+  // Only the exact form we write: "00ab" for "00AB" or "012" for "12" would be damage too.
+  if (checksum != hex8(expectedCrc) || length != std::to_string(expectedLength)) return std::nullopt;
   if (body.size() != expectedLength || crc32(body) != expectedCrc) return std::nullopt;
   if (!nestingWithin(body, kMaxDepth)) return std::nullopt;
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Services of the host system other than drawing, sound, input and storage. The desktop
@@ -13,7 +14,12 @@ struct SystemInfo {
   std::string config;  // build configuration name (or as told by --config)
   bool isDesktop() const { return os == "windows" || os == "linux" || os == "macos"; }
 };
-std::string defaultOsKind();  // the kind this program was built for
+std::string defaultOsKind();      // the kind this program was built for
+std::string defaultConfigName();  // the build configuration fixed at build time
+bool isKnownOsKind(const std::string& os);
+// The system as the game sees it: `os` and `config` where given (--os, --config), else the
+// build's own.
+SystemInfo makeSystemInfo(const std::string& os = {}, const std::string& config = {});
 
 class Clipboard {
  public:
@@ -49,6 +55,11 @@ class Dialogs {
   virtual std::vector<DialogAnswer> takeAnswers() = 0;
   // Message box texts since the last call (for the headless dump; the desktop keeps none).
   virtual std::vector<std::string> takeMessages() { return {}; }
+
+  // The number in a number dialog's answer ("12", " -3.5 ", "1e3"); none for anything else.
+  static std::optional<double> parseNumber(std::string_view text);
+  // A number as a dialog shows it prefilled: the shortest text that reads back the same.
+  static std::string formatNumber(double value);
 };
 
 class Browser {
