@@ -21,8 +21,13 @@ typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
 
 // Draws with cairo into a frame of the window's pixel size, text with pango. Every space maps
-// onto window pixels with one transform, so lines, text and sprites are sharp at any window size.
-// The window host shows frameData() after each endFrame().
+// onto window pixels with one transform, so lines, text and sprites are sharp at any window size:
+//   World: the camera's view onto its port (drawing outside the port is clipped);
+//   Gui:   the GUI size (1080 x 1920 until set) stretched over the whole window;
+//   Image: pixels of the target image, or window pixels when no target is set.
+// While a target image is set, space() is Image; a space chosen meanwhile applies after
+// resetTarget(). Each beginFrame() starts from opaque black. The window host shows frameData()
+// after each endFrame().
 class CairoGraphics : public Graphics {
  public:
   // assets: the asset folder (fonts/DejaVuSans.ttf is registered from it). log may be null.
@@ -102,7 +107,7 @@ class CairoGraphics : public Graphics {
     std::string name;
     double w = 0, h = 0, originX = 0, originY = 0;
     int frames = 1;
-    SpriteArtFn draw;                  // vector art, or
+    SpriteArtFn draw;                   // vector art, or
     cairo_surface_t* pixels = nullptr;  // a pixel copy (sprites made from images)
   };
   struct CacheKey {
@@ -121,6 +126,7 @@ class CairoGraphics : public Graphics {
   };
   struct LayoutKey {
     Font font;
+    HAlign align;
     std::string text;
     friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
   };
@@ -137,7 +143,7 @@ class CairoGraphics : public Graphics {
   cairo_surface_t* cachedFrame(SpriteId s, int frame, int bucket, Color tint);
   cairo_surface_t* renderFrame(const SpriteEntry& e, int frame, double scale) const;
   void dropCache(SpriteId s);
-  PangoLayout* layout(std::string_view text, Font font);
+  PangoLayout* layout(std::string_view text, Font font, HAlign align);
   void registerFont(const std::filesystem::path& assets);
 
   Log* log_ = nullptr;

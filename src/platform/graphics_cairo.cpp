@@ -1,0 +1,672 @@
+#include "platform/graphics_cairo.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxImageSide = 16384;
+constexpr double kMaxCacheSide = 4096;             // the largest sprite rendering kept
+constexpr std::size_t kMaxCacheBytes = 96u << 20;  // beyond this the sprite cache starts over
+constexpr std::size_t kMaxLayouts = 512;
+// Sprite renderings come in steps of a quarter octave of device scale, always at or above the
+// scale asked for, so a sprite is shrunk a little at most and never blown up.
+constexpr double kBucketsPerOctave = 4;
+
+bool finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+std::uint32_t tintKey(Color c) {
+  return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+double fontSize(Font f) {
+  return f == Font::Font_50 ? 50 : 30;
+}
+
+bool fontRegistered = false;  // fontconfig's application fonts belong to the process
+
+}  // namespace
+
+std::size_t CairoGraphics::CacheKeyHash::operator()(const CacheKey& k) const {
+  std::size_t h = static_cast<std::size_t>(k.sprite) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::size_t>(k.frame) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+  h ^= static_cast<std::size_t>(k.bucket + 1000) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+  h ^= static_cast<std::size_t>(k.tint) + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::size_t CairoGraphics::LayoutKeyHash::operator()(const LayoutKey& k) const {
+  return std::hash<std::string>{}(k.text) ^
+         (static_cast<std::size_t>(k.font) * 31 + static_cast<std::size_t>(k.align) * 7 + 1);
+}
+
+CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log) : log_(log) {
+  registerFont(assets);
+  fontMap_ = pango_cairo_font_map_new();
+  pango_ = pango_font_map_create_context(fontMap_);
+  // Layout in world units without hinted metrics or rounded glyph positions: text keeps its
+  // size and spacing at every window size, and cairo rasterises it at the real device scale.
+  cairo_font_options_t* opts = cairo_font_options_create();
+  cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(pango_, opts);
+  cairo_font_options_destroy(opts);
+  pango_context_set_round_glyph_positions(pango_, FALSE);
+  for (Font f : {Font::Font_30, Font::Font_50}) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, "DejaVu Sans");
+    pango_font_description_set_absolute_size(d, fontSize(f) * PANGO_SCALE);
+    fonts_[static_cast<int>(f)] = d;
+  }
+  for (const VectorSpriteArt& art : builtinSprites())
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+}
+
+CairoGraphics::~CairoGraphics() {
+  for (Target& t : targets_)
+    if (t.cr) cairo_destroy(t.cr);
+  if (frameCr_) cairo_destroy(frameCr_);
+  if (current_) cairo_surface_destroy(current_);
+  if (finished_) cairo_surface_destroy(finished_);
+  for (auto& [id, s] : images_) cairo_surface_destroy(s);
+  for (auto& [k, s] : cache_) cairo_surface_destroy(s);
+  for (SpriteEntry& e : sprites_)
+    if (e.pixels) cairo_surface_destroy(e.pixels);
+  for (auto& [k, l] : layouts_) g_object_unref(l);
+  for (PangoFontDescription* d : fonts_) pango_font_description_free(d);
+  g_object_unref(pango_);
+  g_object_unref(fontMap_);
+}
+
+void CairoGraphics::registerFont(const std::filesystem::path& assets) {
+  const std::filesystem::path file = assets / "fonts" / "DejaVuSans.ttf";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    say("graphics: font file " + file.string() + " is missing; text uses the system's fonts");
+    return;
+  }
+  if (fontRegistered) return;
+  if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+    say("graphics: fontconfig refused the font file " + file.string() + "; text uses the system's fonts");
+    return;
+  }
+  fontRegistered = true;
+}
+
+void CairoGraphics::say(const std::string& text) const {
+  if (log_) log_->line(text);
+}
+
+// --- frame and spaces -------------------------------------------------------------------------
+
+void CairoGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
+  if (frameCr_) {
+    cairo_destroy(frameCr_);
+    frameCr_ = nullptr;
+  }
+  if (!targets_.empty()) {
+    say("graphics: a new frame began with image targets still set; they are reset");
+    for (Target& t : targets_)
+      if (t.cr) cairo_destroy(t.cr);
+    targets_.clear();
+  }
+  windowW = std::clamp(windowW, 1, kMaxImageSide);
+  windowH = std::clamp(windowH, 1, kMaxImageSide);
+  if (!current_ || cairo_image_surface_get_width(current_) != windowW ||
+      cairo_image_surface_get_height(current_) != windowH) {
+    if (current_) cairo_surface_destroy(current_);
+    current_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowW, windowH);
+  }
+  windowW_ = windowW;
+  windowH_ = windowH;
+  camera_ = camera;
+  frameCr_ = cairo_create(current_);
+  cairo_set_source_rgb(frameCr_, 0, 0, 0);
+  cairo_set_operator(frameCr_, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(frameCr_);
+  cairo_set_operator(frameCr_, CAIRO_OPERATOR_OVER);
+  applyFrameSpace();
+}
+
+void CairoGraphics::endFrame() {
+  if (!frameCr_) return;
+  cairo_destroy(frameCr_);
+  frameCr_ = nullptr;
+  cairo_surface_flush(current_);
+  std::swap(current_, finished_);
+}
+
+void CairoGraphics::applyFrameSpace() {
+  if (!frameCr_) return;
+  cairo_reset_clip(frameCr_);
+  cairo_identity_matrix(frameCr_);
+  if (frameSpace_ == DrawSpace::World) {
+    const Rect& v = camera_.view;
+    const Rect& p = camera_.port;
+    if (!finite({v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h}) || v.w == 0 || v.h == 0 || p.w == 0 || p.h == 0) {
+      say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
+      return;
+    }
+    // What lies outside the view is not shown, as on a real viewport.
+    cairo_rectangle(frameCr_, p.x, p.y, p.w, p.h);
+    cairo_clip(frameCr_);
+    cairo_translate(frameCr_, p.x, p.y);
+    cairo_scale(frameCr_, p.w / v.w, p.h / v.h);
+    cairo_translate(frameCr_, -v.x, -v.y);
+  } else if (frameSpace_ == DrawSpace::Gui) {
+    cairo_scale(frameCr_, windowW_ / guiW_, windowH_ / guiH_);
+  }
+  // Image space without a target image: window pixels.
+}
+
+void CairoGraphics::setSpace(DrawSpace space) {
+  frameSpace_ = space;
+  if (targets_.empty()) applyFrameSpace();
+}
+
+DrawSpace CairoGraphics::space() const {
+  return targets_.empty() ? frameSpace_ : DrawSpace::Image;
+}
+
+void CairoGraphics::setGuiSize(double w, double h) {
+  if (!finite({w, h}) || w <= 0 || h <= 0) {
+    say("graphics: ignored a GUI size that is not positive");
+    return;
+  }
+  guiW_ = w;
+  guiH_ = h;
+  if (frameSpace_ == DrawSpace::Gui && targets_.empty()) applyFrameSpace();
+}
+
+cairo_t* CairoGraphics::cr() const {
+  if (!targets_.empty()) return targets_.back().cr;
+  return frameCr_;
+}
+
+// --- state and primitives ---------------------------------------------------------------------
+
+void CairoGraphics::setAlpha(double a) {
+  if (std::isnan(a)) return;
+  alpha_ = std::clamp(a, 0.0, 1.0);
+}
+
+void CairoGraphics::setSource(cairo_t* c) const {
+  cairo_set_source_rgba(c, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0, alpha_);
+}
+
+void CairoGraphics::clear(Color col, double alpha) {
+  cairo_t* c = cr();
+  if (!c || std::isnan(alpha)) return;
+  cairo_save(c);
+  cairo_reset_clip(c);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(c, col.r / 255.0, col.g / 255.0, col.b / 255.0, std::clamp(alpha, 0.0, 1.0));
+  cairo_paint(c);
+  cairo_restore(c);
+}
+
+void CairoGraphics::line(double x1, double y1, double x2, double y2, double width) {
+  cairo_t* c = cr();
+  if (!c || !finite({x1, y1, x2, y2, width}) || width <= 0) return;
+  cairo_new_path(c);
+  cairo_move_to(c, x1, y1);
+  cairo_line_to(c, x2, y2);
+  cairo_set_line_width(c, width);
+  cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+  setSource(c);
+  cairo_stroke(c);
+}
+
+void CairoGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
+  cairo_t* c = cr();
+  if (!c || !finite({x1, y1, x2, y2, headSize, width})) return;
+  const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+  if (len <= 0) return;
+  // A head longer than the arrow shrinks to the arrow's length.
+  const double head = std::clamp(headSize, 0.0, len);
+  const double ux = dx / len, uy = dy / len;
+  const double bx = x2 - ux * head, by = y2 - uy * head;  // middle of the head's base
+  if (head < len && width > 0) line(x1, y1, bx, by, width);
+  if (head <= 0) return;
+  const double half = head * 0.5;
+  cairo_new_path(c);
+  cairo_move_to(c, x2, y2);
+  cairo_line_to(c, bx - uy * half, by + ux * half);
+  cairo_line_to(c, bx + uy * half, by - ux * half);
+  cairo_close_path(c);
+  setSource(c);
+  cairo_fill(c);
+}
+
+void CairoGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
+  cairo_t* c = cr();
+  if (!c || !finite({x, y, r, outlineWidth}) || r <= 0) return;
+  cairo_new_path(c);
+  cairo_arc(c, x, y, r, 0, 2 * kPi);
+  setSource(c);
+  if (outline && outlineWidth <= 0) {
+    cairo_new_path(c);
+  } else if (outline) {
+    cairo_set_line_width(c, outlineWidth);
+    cairo_stroke(c);
+  } else {
+    cairo_fill(c);
+  }
+}
+
+void CairoGraphics::rectangle(double x1, double y1, double x2, double y2, bool outline, double outlineWidth) {
+  cairo_t* c = cr();
+  if (!c || !finite({x1, y1, x2, y2, outlineWidth})) return;
+  const double l = std::min(x1, x2), t = std::min(y1, y2);
+  cairo_new_path(c);
+  cairo_rectangle(c, l, t, std::abs(x2 - x1), std::abs(y2 - y1));
+  setSource(c);
+  if (outline && outlineWidth <= 0) {
+    cairo_new_path(c);
+  } else if (outline) {
+    cairo_set_line_width(c, outlineWidth);
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(c);
+  } else {
+    cairo_fill(c);
+  }
+}
+
+// --- sprites ----------------------------------------------------------------------------------
+
+SpriteId CairoGraphics::registerVectorSprite(std::string name, double w, double h, double originX,
+                                             double originY, int frames, SpriteArtFn draw) {
+  if (!finite({w, h, originX, originY}) || w <= 0 || h <= 0 || frames < 1 || !draw) {
+    say("graphics: sprite " + name + " has a bad size, frame count or no art; not registered");
+    return 0;
+  }
+  SpriteEntry e;
+  e.alive = true;
+  e.name = name;
+  e.w = w, e.h = h, e.originX = originX, e.originY = originY;
+  e.frames = frames;
+  e.draw = std::move(draw);
+  if (auto it = spriteNames_.find(name); it != spriteNames_.end()) {
+    dropCache(it->second);
+    sprites_[it->second - 1] = std::move(e);
+    return it->second;
+  }
+  sprites_.push_back(std::move(e));
+  const SpriteId id = static_cast<SpriteId>(sprites_.size());
+  if (!name.empty()) spriteNames_[std::move(name)] = id;
+  return id;
+}
+
+CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) {
+  if (s < 1 || s > static_cast<int>(sprites_.size()) || !sprites_[s - 1].alive) return nullptr;
+  return &sprites_[s - 1];
+}
+
+const CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) const {
+  return const_cast<CairoGraphics*>(this)->entry(s);
+}
+
+SpriteId CairoGraphics::sprite(std::string_view name) {
+  if (auto it = spriteNames_.find(std::string(name)); it != spriteNames_.end()) return it->second;
+  say("graphics: there is no sprite named " + std::string(name));
+  return 0;
+}
+
+int CairoGraphics::spriteFrames(SpriteId s) const {
+  return entry(s) ? entry(s)->frames : 0;
+}
+double CairoGraphics::spriteWidth(SpriteId s) const {
+  return entry(s) ? entry(s)->w : 0;
+}
+double CairoGraphics::spriteHeight(SpriteId s) const {
+  return entry(s) ? entry(s)->h : 0;
+}
+double CairoGraphics::spriteOriginX(SpriteId s) const {
+  return entry(s) ? entry(s)->originX : 0;
+}
+double CairoGraphics::spriteOriginY(SpriteId s) const {
+  return entry(s) ? entry(s)->originY : 0;
+}
+
+cairo_surface_t* CairoGraphics::renderFrame(const SpriteEntry& e, int frame, double scale) const {
+  const int w = std::max(1, static_cast<int>(std::ceil(e.w * scale - 1e-6)));
+  const int h = std::max(1, static_cast<int>(std::ceil(e.h * scale - 1e-6)));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(s);
+  cairo_scale(c, scale, scale);
+  e.draw(c, frame);
+  cairo_destroy(c);
+  cairo_surface_flush(s);
+  return s;
+}
+
+cairo_surface_t* CairoGraphics::cachedFrame(SpriteId s, int frame, int bucket, Color tint) {
+  const SpriteEntry* e = entry(s);
+  if (!e) return nullptr;
+  const bool white = tint == colors_basic::white;
+  if (e->pixels && white) return e->pixels;
+  const CacheKey key{s, frame, bucket, tintKey(tint)};
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (cacheBytes_ > kMaxCacheBytes) {
+    for (auto& [k, surf] : cache_) cairo_surface_destroy(surf);
+    cache_.clear();
+    cacheBytes_ = 0;
+  }
+  cairo_surface_t* made = nullptr;
+  if (white) {
+    made = renderFrame(*e, frame, std::exp2(bucket / kBucketsPerOctave));
+  } else {
+    // Multiply every premultiplied channel by the tint: exactly an image blend, and white art
+    // comes out in the tint's colour.
+    cairo_surface_t* base = cachedFrame(s, frame, bucket, colors_basic::white);
+    if (!base) return nullptr;
+    cairo_surface_flush(base);
+    const int w = cairo_image_surface_get_width(base), h = cairo_image_surface_get_height(base);
+    made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(made);
+    const unsigned char* src = cairo_image_surface_get_data(base);
+    unsigned char* dst = cairo_image_surface_get_data(made);
+    const int ss = cairo_image_surface_get_stride(base), ds = cairo_image_surface_get_stride(made);
+    const std::uint32_t tr = tint.r, tg = tint.g, tb = tint.b;
+    for (int y = 0; y < h; ++y) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(src + y * ss);
+      auto* out = reinterpret_cast<std::uint32_t*>(dst + y * ds);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = in[x];
+        const std::uint32_t r = (((p >> 16) & 255) * tr + 127) / 255;
+        const std::uint32_t g = (((p >> 8) & 255) * tg + 127) / 255;
+        const std::uint32_t b = ((p & 255) * tb + 127) / 255;
+        out[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+      }
+    }
+    cairo_surface_mark_dirty(made);
+  }
+  cacheBytes_ += static_cast<std::size_t>(cairo_image_surface_get_stride(made)) *
+                 static_cast<std::size_t>(cairo_image_surface_get_height(made));
+  cache_.emplace(key, made);
+  return made;
+}
+
+void CairoGraphics::dropCache(SpriteId s) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->first.sprite == s) {
+      cacheBytes_ -= static_cast<std::size_t>(cairo_image_surface_get_stride(it->second)) *
+                     static_cast<std::size_t>(cairo_image_surface_get_height(it->second));
+      cairo_surface_destroy(it->second);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CairoGraphics::drawSprite(SpriteId s, int frame, double x, double y, double xscale, double yscale,
+                               double angle, Color tint, double alpha) {
+  cairo_t* c = cr();
+  const SpriteEntry* e = entry(s);
+  if (!c || !e || !finite({x, y, xscale, yscale, angle, alpha})) return;
+  if (xscale == 0 || yscale == 0 || alpha <= 0) return;
+  frame = ((frame % e->frames) + e->frames) % e->frames;
+  cairo_save(c);
+  cairo_translate(c, x, y);
+  cairo_rotate(c, -angle * kPi / 180);  // counterclockwise on a y-down screen
+  cairo_scale(c, xscale, yscale);
+  cairo_translate(c, -e->originX, -e->originY);
+  int bucket = 0;
+  if (e->draw) {
+    cairo_matrix_t m;
+    cairo_get_matrix(c, &m);
+    const double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    const int most =
+        static_cast<int>(std::floor(std::log2(kMaxCacheSide / std::max(e->w, e->h)) * kBucketsPerOctave));
+    bucket = static_cast<int>(std::ceil(std::log2(scale) * kBucketsPerOctave - 1e-6));
+    bucket = std::clamp(bucket, static_cast<int>(-8 * kBucketsPerOctave), most);
+  }
+  if (cairo_surface_t* surf = cachedFrame(s, frame, bucket, tint)) {
+    const double inv = std::exp2(-bucket / kBucketsPerOctave);
+    cairo_scale(c, inv, inv);
+    cairo_set_source_surface(c, surf, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(c, std::min(alpha, 1.0));
+  }
+  cairo_restore(c);
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+PangoLayout* CairoGraphics::layout(std::string_view text, Font font, HAlign align) {
+  LayoutKey key{font, align, std::string(text)};
+  if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+  if (layouts_.size() >= kMaxLayouts) {
+    for (auto& [k, l] : layouts_) g_object_unref(l);
+    layouts_.clear();
+  }
+  PangoLayout* l = pango_layout_new(pango_);
+  pango_layout_set_font_description(l, fonts_[static_cast<int>(font)]);
+  // Lines of a block line up with each other the way the block lines up with its point.
+  pango_layout_set_alignment(l, align == HAlign::Left     ? PANGO_ALIGN_LEFT
+                                : align == HAlign::Center ? PANGO_ALIGN_CENTER
+                                                          : PANGO_ALIGN_RIGHT);
+  if (g_utf8_validate(key.text.data(), static_cast<gssize>(key.text.size()), nullptr)) {
+    pango_layout_set_text(l, key.text.data(), static_cast<int>(key.text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(key.text.data(), static_cast<gssize>(key.text.size()));
+    pango_layout_set_text(l, valid, -1);
+    g_free(valid);
+  }
+  layouts_.emplace(std::move(key), l);
+  return l;
+}
+
+void CairoGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
+  cairo_t* c = cr();
+  if (!c || str.empty() || !finite({x, y})) return;
+  PangoLayout* l = layout(str, font, h);
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  const double lx = logical.x / double(PANGO_SCALE), ly = logical.y / double(PANGO_SCALE);
+  const double lw = logical.width / double(PANGO_SCALE), lh = logical.height / double(PANGO_SCALE);
+  const double ox = h == HAlign::Left ? 0 : h == HAlign::Center ? -lw / 2 : -lw;
+  const double oy = v == VAlign::Top ? 0 : v == VAlign::Middle ? -lh / 2 : -lh;
+  cairo_save(c);
+  cairo_translate(c, x + ox - lx, y + oy - ly);
+  cairo_new_path(c);
+  cairo_move_to(c, 0, 0);
+  setSource(c);
+  pango_cairo_show_layout(c, l);
+  cairo_restore(c);
+}
+
+TextSize CairoGraphics::measureText(std::string_view str, Font font) {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout(str, font, HAlign::Left), nullptr, &logical);
+  return {logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)};
+}
+
+// --- off-screen images ------------------------------------------------------------------------
+
+ImageId CairoGraphics::createImage(int w, int h) {
+  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
+    say("graphics: cannot make an image of " + std::to_string(w) + " x " + std::to_string(h));
+    return 0;
+  }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    say("graphics: cannot make an image of " + std::to_string(w) + " x " + std::to_string(h) + ": " +
+        cairo_status_to_string(cairo_surface_status(s)));
+    cairo_surface_destroy(s);
+    return 0;
+  }
+  const ImageId id = nextImage_++;
+  images_.emplace(id, s);
+  return id;
+}
+
+void CairoGraphics::freeImage(ImageId id) {
+  // A target being drawn into keeps its own reference until resetTarget().
+  if (auto it = images_.find(id); it != images_.end()) {
+    cairo_surface_destroy(it->second);
+    images_.erase(it);
+  }
+}
+
+bool CairoGraphics::imageExists(ImageId id) const {
+  return images_.count(id) != 0;
+}
+
+int CairoGraphics::imageWidth(ImageId id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : cairo_image_surface_get_width(it->second);
+}
+
+int CairoGraphics::imageHeight(ImageId id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : cairo_image_surface_get_height(it->second);
+}
+
+void CairoGraphics::setTarget(ImageId id) {
+  auto it = images_.find(id);
+  if (it == images_.end()) {
+    // Still pushed, so the matching resetTarget() stays matched; the drawing goes nowhere.
+    say("graphics: drawing target " + std::to_string(id) + " is not an image; its drawing is dropped");
+    targets_.push_back({id, nullptr});
+    return;
+  }
+  targets_.push_back({id, cairo_create(it->second)});
+}
+
+void CairoGraphics::resetTarget() {
+  if (targets_.empty()) {
+    say("graphics: resetTarget without a target");
+    return;
+  }
+  if (targets_.back().cr) {
+    cairo_surface_flush(cairo_get_target(targets_.back().cr));
+    cairo_destroy(targets_.back().cr);
+  }
+  targets_.pop_back();
+}
+
+void CairoGraphics::drawImage(ImageId id, double x, double y, double xscale, double yscale, double alpha) {
+  cairo_t* c = cr();
+  auto it = images_.find(id);
+  if (!c || it == images_.end() || !finite({x, y, xscale, yscale, alpha})) return;
+  if (xscale == 0 || yscale == 0 || alpha <= 0) return;
+  if (cairo_get_target(c) == it->second) {
+    say("graphics: an image cannot be drawn into itself");
+    return;
+  }
+  cairo_save(c);
+  cairo_translate(c, x, y);
+  cairo_scale(c, xscale, yscale);
+  cairo_set_source_surface(c, it->second, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+  cairo_paint_with_alpha(c, std::min(alpha, 1.0));
+  cairo_restore(c);
+}
+
+SpriteId CairoGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                                        double originY) {
+  auto it = images_.find(id);
+  if (it == images_.end() || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
+      !finite({originX, originY})) {
+    say("graphics: cannot make a sprite from image " + std::to_string(id) + " at " + std::to_string(w) +
+        " x " + std::to_string(h));
+    return 0;
+  }
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(copy);
+  cairo_set_source_surface(c, it->second, -x, -y);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(c);
+  cairo_destroy(c);
+  cairo_surface_flush(copy);
+  SpriteEntry e;
+  e.alive = true;
+  e.w = w, e.h = h, e.originX = originX, e.originY = originY;
+  e.pixels = copy;
+  sprites_.push_back(std::move(e));
+  return static_cast<SpriteId>(sprites_.size());
+}
+
+void CairoGraphics::freeSprite(SpriteId s) {
+  SpriteEntry* e = entry(s);
+  if (!e) return;
+  dropCache(s);
+  if (e->pixels) cairo_surface_destroy(e->pixels);
+  if (auto it = spriteNames_.find(e->name); it != spriteNames_.end() && it->second == s)
+    spriteNames_.erase(it);
+  *e = SpriteEntry{};
+}
+
+bool CairoGraphics::saveImagePng(ImageId id, const std::string& path) {
+  auto it = images_.find(id);
+  if (it == images_.end()) {
+    say("graphics: no image " + std::to_string(id) + " to save as " + path);
+    return false;
+  }
+  cairo_surface_flush(it->second);
+  const cairo_status_t st = cairo_surface_write_to_png(it->second, path.c_str());
+  if (st != CAIRO_STATUS_SUCCESS) say("graphics: cannot write " + path + ": " + cairo_status_to_string(st));
+  return st == CAIRO_STATUS_SUCCESS;
+}
+
+bool CairoGraphics::saveSpritePng(SpriteId s, const std::string& path) {
+  const SpriteEntry* e = entry(s);
+  if (!e) {
+    say("graphics: no sprite " + std::to_string(s) + " to save as " + path);
+    return false;
+  }
+  cairo_surface_t* surf = e->pixels ? cairo_surface_reference(e->pixels) : renderFrame(*e, 0, 1.0);
+  const cairo_status_t st = cairo_surface_write_to_png(surf, path.c_str());
+  cairo_surface_destroy(surf);
+  if (st != CAIRO_STATUS_SUCCESS) say("graphics: cannot write " + path + ": " + cairo_status_to_string(st));
+  return st == CAIRO_STATUS_SUCCESS;
+}
+
+bool CairoGraphics::saveScreenPng(const std::string& path) {
+  cairo_surface_t* surf = frameSurface();
+  if (!surf) {
+    say("graphics: no frame yet to save as " + path);
+    return false;
+  }
+  cairo_surface_flush(surf);
+  const cairo_status_t st = cairo_surface_write_to_png(surf, path.c_str());
+  if (st != CAIRO_STATUS_SUCCESS) say("graphics: cannot write " + path + ": " + cairo_status_to_string(st));
+  return st == CAIRO_STATUS_SUCCESS;
+}
+
+// --- the frame for the window host ------------------------------------------------------------
+
+cairo_surface_t* CairoGraphics::frameSurface() {
+  return finished_ ? finished_ : current_;
+}
+
+const unsigned char* CairoGraphics::frameData() const {
+  cairo_surface_t* s = finished_ ? finished_ : current_;
+  return s ? cairo_image_surface_get_data(s) : nullptr;
+}
+
+int CairoGraphics::frameStride() const {
+  cairo_surface_t* s = finished_ ? finished_ : current_;
+  return s ? cairo_image_surface_get_stride(s) : 0;
+}
+
+int CairoGraphics::frameWidth() const {
+  cairo_surface_t* s = finished_ ? finished_ : current_;
+  return s ? cairo_image_surface_get_width(s) : 0;
+}
+
+int CairoGraphics::frameHeight() const {
+  cairo_surface_t* s = finished_ ? finished_ : current_;
+  return s ? cairo_image_surface_get_height(s) : 0;
+}

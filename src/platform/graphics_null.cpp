@@ -1,0 +1,144 @@
+#include "platform/graphics_null.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse the same images
+}
+
+NullGraphics::NullGraphics() {
+  for (const VectorSpriteArt& art : builtinSprites())
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+}
+
+void NullGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
+  camera_ = camera;
+  windowW_ = std::clamp(windowW, 1, kMaxImageSide);
+  windowH_ = std::clamp(windowH, 1, kMaxImageSide);
+  targets_.clear();
+  framed_ = true;
+}
+
+void NullGraphics::endFrame() {}
+
+void NullGraphics::setGuiSize(double w, double h) {
+  if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0) return;
+  guiW_ = w;
+  guiH_ = h;
+}
+
+void NullGraphics::setAlpha(double a) {
+  if (std::isnan(a)) return;
+  alpha_ = std::clamp(a, 0.0, 1.0);
+}
+
+SpriteId NullGraphics::registerVectorSprite(std::string name, double w, double h, double originX,
+                                            double originY, int frames, SpriteArtFn draw) {
+  if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(originX) || !std::isfinite(originY) ||
+      w <= 0 || h <= 0 || frames < 1 || !draw)
+    return 0;
+  SpriteInfo s{true, name, w, h, originX, originY, frames};
+  if (auto it = names_.find(name); it != names_.end()) {
+    sprites_[it->second - 1] = s;
+    return it->second;
+  }
+  sprites_.push_back(s);
+  const SpriteId id = static_cast<SpriteId>(sprites_.size());
+  if (!name.empty()) names_[std::move(name)] = id;
+  return id;
+}
+
+const NullGraphics::SpriteInfo* NullGraphics::info(SpriteId s) const {
+  if (s < 1 || s > static_cast<int>(sprites_.size()) || !sprites_[s - 1].alive) return nullptr;
+  return &sprites_[s - 1];
+}
+
+SpriteId NullGraphics::sprite(std::string_view name) {
+  auto it = names_.find(std::string(name));
+  return it == names_.end() ? 0 : it->second;
+}
+
+int NullGraphics::spriteFrames(SpriteId s) const {
+  return info(s) ? info(s)->frames : 0;
+}
+double NullGraphics::spriteWidth(SpriteId s) const {
+  return info(s) ? info(s)->w : 0;
+}
+double NullGraphics::spriteHeight(SpriteId s) const {
+  return info(s) ? info(s)->h : 0;
+}
+double NullGraphics::spriteOriginX(SpriteId s) const {
+  return info(s) ? info(s)->originX : 0;
+}
+double NullGraphics::spriteOriginY(SpriteId s) const {
+  return info(s) ? info(s)->originY : 0;
+}
+
+TextSize NullGraphics::measureText(std::string_view text, Font font) {
+  const double size = font == Font::Font_50 ? 50 : 30;
+  int lines = 1, chars = 0, widest = 0;
+  for (unsigned char ch : text) {
+    if (ch == '\n') {
+      ++lines;
+      chars = 0;
+    } else if ((ch & 0xC0) != 0x80) {  // count characters, not UTF-8 bytes
+      widest = std::max(widest, ++chars);
+    }
+  }
+  return {0.55 * size * widest, 1.2 * size * lines};
+}
+
+ImageId NullGraphics::createImage(int w, int h) {
+  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) return 0;
+  const ImageId id = nextImage_++;
+  images_.emplace(id, Size{w, h});
+  return id;
+}
+
+int NullGraphics::imageWidth(ImageId id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second.w;
+}
+
+int NullGraphics::imageHeight(ImageId id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second.h;
+}
+
+void NullGraphics::resetTarget() {
+  if (!targets_.empty()) targets_.pop_back();
+}
+
+SpriteId NullGraphics::spriteFromImage(ImageId id, int, int, int w, int h, double originX, double originY) {
+  if (!imageExists(id) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
+      !std::isfinite(originX) || !std::isfinite(originY))
+    return 0;
+  sprites_.push_back(SpriteInfo{true, "", double(w), double(h), originX, originY, 1});
+  return static_cast<SpriteId>(sprites_.size());
+}
+
+void NullGraphics::freeSprite(SpriteId s) {
+  const SpriteInfo* i = info(s);
+  if (!i) return;
+  if (auto it = names_.find(i->name); it != names_.end() && it->second == s) names_.erase(it);
+  sprites_[s - 1] = SpriteInfo{};
+}
+
+bool NullGraphics::saveImagePng(ImageId id, const std::string& path) {
+  if (!imageExists(id)) return false;
+  saved_.push_back(path);
+  return true;
+}
+
+bool NullGraphics::saveSpritePng(SpriteId s, const std::string& path) {
+  if (!info(s)) return false;
+  saved_.push_back(path);
+  return true;
+}
+
+bool NullGraphics::saveScreenPng(const std::string& path) {
+  if (!framed_) return false;
+  saved_.push_back(path);
+  return true;
+}
