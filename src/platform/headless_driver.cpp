@@ -51,7 +51,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
     : options_(std::move(options)), window_(options_.windowW, options_.windowH) {
   if (options_.dataDir.empty()) {
     log_ = std::make_unique<MemoryLog>(!options_.quietLog);
-    storage_ = std::make_unique<MemoryStorage>();
+    storage_ = std::make_unique<MemoryStorage>(log_.get());
   } else {
     log_ = std::make_unique<FileLog>(options_.dataDir, options_.quietLog);
     storage_ = std::make_unique<FileStorage>(options_.dataDir, log_.get());
