@@ -152,7 +152,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
     auto present = [&] {
-      int fw = graphics.windowWidth(), fh = graphics.windowHeight();
+      int fw = graphics.frameWidth(), fh = graphics.frameHeight();
       if (fw <= 0 || fh <= 0) return;
       if (!texture || texW != fw || texH != fh) {
         if (texture) SDL_DestroyTexture(texture);
