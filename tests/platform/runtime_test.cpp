@@ -220,3 +220,57 @@ TEST(Runtime, RandomIsRepeatableFromTheSeedAndInRange) {
     EXPECT_LE(v, 6);
   }
 }
+
+namespace {
+class Button : public Entity {
+ public:
+  int hits = 0, asyncs = 0, roomStarts = 0;
+  std::string_view kind() const override { return "Button"; }
+  void onCreate() override { sprite = runtime().graphics().sprite("Spr_Node"); }
+  void onPressedOnImage() override { ++hits; }
+  void onAsync(const AsyncEvent& e) override {
+    if (e.name == "reward") ++asyncs;
+  }
+  void onRoomStart() override { ++roomStarts; }
+};
+}  // namespace
+
+TEST(Runtime, PressOnImageOnlyInsideTheScaledBox) {
+  World w;
+  Button* b = w.rt->create<Button>(500, 500, 0);
+  b->imageXscale = -2;  // mirrored and doubled: the box still surrounds the origin
+  auto box = b->imageBox();
+  ASSERT_TRUE(box);
+  double half = w.graphics.spriteWidth(b->sprite);  // the doubled width's half
+  struct Case {
+    double x, y;
+    int hits;
+  } cases[] = {{500, 500, 1}, {500 + half - 1, 500, 1}, {500 + half + 1, 500, 0}, {500, 100, 0}};
+  for (const auto& c : cases) {
+    b->hits = 0;
+    w.rt->input().windowX = w.rt->camera().toWindowX(c.x);
+    w.rt->input().windowY = w.rt->camera().toWindowY(c.y);
+    w.rt->input().setLeft(true);
+    w.rt->frame();
+    w.rt->frame();  // held, not pressed again
+    w.rt->input().setLeft(false);
+    w.rt->frame();
+    EXPECT_EQ(b->hits, c.hits) << c.x << "," << c.y;
+  }
+}
+
+TEST(Runtime, AsyncEventsArriveBetweenFramesAndPersistentOnesHearScreenStarts) {
+  World w;
+  w.rt->addRoom({"A", 1080, 1920, {}, {}});
+  w.rt->startRoom("A");
+  Button* b = w.rt->create<Button>(0, 0, 0);
+  b->persistent = true;
+  w.rt->postAsync({"reward", {}, {}});
+  EXPECT_EQ(b->asyncs, 0);
+  w.rt->frame();
+  EXPECT_EQ(b->asyncs, 1);
+  w.rt->restartRoom();
+  w.rt->frame();
+  EXPECT_EQ(b->roomStarts, 1);
+  EXPECT_TRUE(b->alive());
+}
