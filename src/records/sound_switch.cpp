@@ -1,0 +1,26 @@
+#include "records/sound_switch.h"
+
+#include "platform/runtime.h"
+#include "records/record_files.h"
+
+bool Sound_Adapter_get() {
+  Storage* storage = rt().services().storage;
+  return !storage || !storage->exists(kSoundFile);
+}
+
+void Sound_Adapter_set(bool on) {
+  Storage* storage = rt().services().storage;
+  if (!storage) return;
+  if (on) {
+    if (storage->exists(kSoundFile)) storage->remove(kSoundFile);
+  } else if (!storage->exists(kSoundFile)) {
+    storage->writeText(kSoundFile, "1");
+  }
+}
+
+std::optional<SoundHandle> Sound_Adapter_play(int sound, int priority, bool loop) {
+  if (!Sound_Adapter_get()) return std::nullopt;
+  Audio* audio = rt().services().audio;
+  if (!audio) return std::nullopt;
+  return audio->play(sound, priority, loop);
+}
