@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/json_limits.h"
 #include "platform/storage.h"
 
 namespace {
@@ -54,27 +55,6 @@ bool parseWhole(std::string_view text, T& value, int base) {
   return ec == std::errc{} && ptr == end;
 }
 
-bool nestingWithin(std::string_view body, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : body) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > limit) return false;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -106,7 +86,7 @@ std::optional<nlohmann::json> decodeProtectedMap(const std::string& bytes) {
   // Only the exact form we write: "00ab" for "00AB" or "012" for "12" would be damage too.
   if (checksum != hex8(expectedCrc) || length != std::to_string(expectedLength)) return std::nullopt;
   if (body.size() != expectedLength || crc32(body) != expectedCrc) return std::nullopt;
-  if (!nestingWithin(body, kMaxDepth)) return std::nullopt;
+  if (!jsonNestingWithin(body, kMaxDepth)) return std::nullopt;
 
   nlohmann::json map = nlohmann::json::parse(body, nullptr, false);
   if (map.is_discarded() || !map.is_object()) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/json_limits.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -17,27 +18,6 @@ void logLine(const std::string& text) {
   rt().log("cloud bundle: " + text);
 }
 
-bool nestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > limit) return false;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 // Names shown in log lines come from outside: keep them short and printable.
 std::string shown(std::string_view name) {
@@ -77,7 +57,7 @@ void PlayInstantGames_Data_toFiles(const std::string& text) {
     logLine("refused: " + std::to_string(text.size()) + " bytes is too large; nothing written");
     return;
   }
-  if (!nestingWithin(text, kMaxBundleDepth)) {
+  if (!jsonNestingWithin(text, kMaxBundleDepth)) {
     logLine("refused: nested too deeply; nothing written");
     return;
   }
