@@ -1,0 +1,35 @@
+#include "board/choose_node.h"
+
+#include <cmath>
+
+#include "board/game_node.h"
+#include "board/hint_hand.h"
+#include "board/node_options.h"
+#include "board/pointer.h"
+#include "platform/runtime.h"
+#include "records/sound_switch.h"
+
+void Game_ChooseNode::onCreate() {
+  alarm[0] = kGuardFrames;
+}
+
+void Game_ChooseNode::onLeftHeld() {
+  if (alarm[0] > 0) return;
+  Runtime& r = runtime();
+  const double mx = r.mouseX(), my = r.mouseY();
+  Game_Node* chosen = r.first<Game_Node>([&](const Game_Node& n) {
+    return (!hint || *hint == n.ind) && std::hypot(n.x - mx, n.y - my) < kNear;
+  });
+  if (!chosen) return;
+  r.create<Game_Pointer>(chosen->x, chosen->y, -1, [&](Game_Pointer& p) {
+    p.moves = {chosen};
+    p.next_options = NodeOptions(chosen);
+  });
+  Sound_Adapter_play(0);
+  triggerHintHands();
+  destroy();
+}
+
+void Game_ChooseNode::dumpFields(nlohmann::ordered_json& out) const {
+  out["hint"] = hint ? nlohmann::ordered_json(*hint) : nlohmann::ordered_json();
+}

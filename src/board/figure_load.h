@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "figures/figure_table.h"
+#include "platform/runtime.h"
+
+// The figure creator keeps a node counter that every load must set to the number of nodes
+// loaded. Its controller installs this hook while it exists; with no creator it stays empty.
+using FigureLoadNodeCountHook = std::function<void(int nodeCount)>;
+FigureLoadNodeCountHook& figureLoadNodeCountHook();
+
+namespace figure_load_detail {
+std::string describeSource(int id);
+std::string describeSource(std::string_view source);
+}  // namespace figure_load_detail
+
+// Replaces whatever NodeKind and EdgeKind showed with the figure of `source` (a figure id, a
+// name or a quoted figure text), laid out in the rectangle (left, up, W, H) less `margin`
+// (a fraction of its side) on every edge. Nodes come first, in increasing number; then the
+// edges in record order. A source that gives no figure leaves the board empty, with a log line.
+template <class NodeKind, class EdgeKind, class Source>
+void Figure_Load(const Source& source, double left, double up, double W, double H, double margin) {
+  Runtime& r = rt();
+  r.destroyAll<NodeKind>();
+  r.destroyAll<EdgeKind>();
+
+  auto record = figures::LoadDataByFilenameOrIndex(source);
+  if (!record) {
+    r.log("Figure_Load: no figure for " + figure_load_detail::describeSource(source));
+    return;
+  }
+
+  const double span = 1 - 2 * margin;
+  int made = 0;
+  for (const auto& [number, node] : record->nodes) {
+    const double nx = left + (margin + node.X / 10000) * W * span;
+    const double ny = up + (margin + node.Y / 10000) * H * span;
+    r.template create<NodeKind>(nx, ny, -1, [&](NodeKind& n) { n.ind = number; });
+    ++made;
+  }
+  if (auto& hook = figureLoadNodeCountHook()) hook(made);
+
+  for (const auto& edge : record->edges) {
+    auto* a = r.template first<NodeKind>([&](const NodeKind& n) { return n.ind == edge.p1; });
+    auto* b = r.template first<NodeKind>([&](const NodeKind& n) { return n.ind == edge.p2; });
+    if (!a || !b) {
+      // A checked record never names a missing node; an edge without its ends cannot be drawn.
+      r.log("Figure_Load: edge " + std::to_string(edge.p1) + "-" + std::to_string(edge.p2) +
+            " names a missing node and is left out");
+      continue;
+    }
+    r.template create<EdgeKind>(0, 0, 0, [&](EdgeKind& e) {
+      e.p1 = edge.p1;
+      e.p2 = edge.p2;
+      e.p1_ins = a;
+      e.p2_ins = b;
+      e.stepsStart = edge.stepsStart;
+      e.diode = edge.diode;
+    });
+  }
+}

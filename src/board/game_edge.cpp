@@ -1,0 +1,41 @@
+#include "board/game_edge.h"
+
+#include "platform/runtime.h"
+#include "presentation/palette.h"
+
+void Game_Edge::onCreate() {
+  steps = stepsStart;
+  if (p1_ins) X1 = p1_ins->x, Y1 = p1_ins->y;
+  if (p2_ins) X2 = p2_ins->x, Y2 = p2_ins->y;
+  color = colors.c1;
+  color_back = colors.gray;
+}
+
+Color Game_Edge::drawColor() const {
+  if (steps >= 2) return colors_basic::black;
+  if (steps == 1) return color_back;
+  return color;
+}
+
+void Game_Edge::onDraw() {
+  Graphics& g = runtime().graphics();
+  g.setColor(drawColor());
+  g.setAlpha(1);
+  g.line(X1, Y1, X2, Y2, kWidth);
+}
+
+void Game_Edge::dumpFields(nlohmann::ordered_json& out) const {
+  out["p1"] = p1;
+  out["p2"] = p2;
+  out["p1_ins"] = p1_ins ? nlohmann::ordered_json(p1_ins->ind) : nlohmann::ordered_json();
+  out["p2_ins"] = p2_ins ? nlohmann::ordered_json(p2_ins->ind) : nlohmann::ordered_json();
+  out["stepsStart"] = stepsStart;
+  out["diode"] = diode;
+  out["steps"] = steps;
+  out["X1"] = X1;
+  out["Y1"] = Y1;
+  out["X2"] = X2;
+  out["Y2"] = Y2;
+  out["color"] = colorToJson(color);
+  out["color_back"] = colorToJson(color_back);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "board/game_node.h"
+#include "platform/entity.h"
+
+// An edge of the board: the traversals it still needs (`steps`) and its ends, fixed where
+// their nodes stood when it was made. Its colour tells how much of it is left.
+class Game_Edge : public Entity {
+ public:
+  std::string_view kind() const override { return "Game_Edge"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onDraw() override;
+
+  // Black while two or more traversals remain, color_back with one left, color when done.
+  Color drawColor() const;
+
+  static constexpr double kWidth = 20;
+
+  int p1 = 0, p2 = 0;
+  Game_Node* p1_ins = nullptr;
+  Game_Node* p2_ins = nullptr;
+  int stepsStart = 1;
+  bool diode = false;
+  int steps = 1;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  Color color, color_back;
+};
+
+// Whether an edge joins two node numbers, in either orientation.
+inline bool edgeJoins(const Game_Edge& e, int a, int b) {
+  return (e.p1 == a && e.p2 == b) || (e.p1 == b && e.p2 == a);
+}

@@ -1,0 +1,27 @@
+#include "board/game_node.h"
+
+#include <algorithm>
+
+#include "board/pointer.h"
+#include "platform/runtime.h"
+#include "presentation/palette.h"
+
+void Game_Node::onCreate() {
+  depth = -1;
+  color = colors.c2;
+  imageBlend = color;
+  sprite = runtime().graphics().sprite("Spr_Node");
+}
+
+void Game_Node::onCleanUp() {
+  // A path pointer holds its nodes by address: one that walked this board cannot outlive it.
+  for (Pointer* p : runtime().each<Pointer>())
+    if (std::find(p->moves.begin(), p->moves.end(), this) != p->moves.end() ||
+        std::find(p->next_options.begin(), p->next_options.end(), this) != p->next_options.end())
+      p->destroy();
+}
+
+void Game_Node::dumpFields(nlohmann::ordered_json& out) const {
+  out["ind"] = ind;
+  out["color"] = colorToJson(color);
+}

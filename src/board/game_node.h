@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/entity.h"
+
+// A node of the board: its number from the figure record, standing where the loader put it,
+// drawn in the palette's second colour.
+class Game_Node : public Entity {
+ public:
+  std::string_view kind() const override { return "Game_Node"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onCleanUp() override;
+
+  int ind = 0;
+  Color color;
+};

@@ -1,0 +1,303 @@
+#include "board/pointer.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/choose_node.h"
+#include "board/game_edge.h"
+#include "board/hint_hand.h"
+#include "board/node_options.h"
+#include "figures/figure_table.h"
+#include "platform/runtime.h"
+#include "presentation/palette.h"
+#include "presentation/particles.h"
+#include "records/sound_switch.h"
+#include "screens/game_controller.h"
+
+namespace {
+
+constexpr int kSoundStep = 0;
+constexpr int kSoundDeadEnd = 1;
+constexpr int kSoundSolved = 4;
+constexpr double kSolvedDelaySeconds = 1.5;
+
+// The first edge in board order that joins two nodes, in either orientation.
+Game_Edge* edgeBetween(const Game_Node* a, const Game_Node* b) {
+  if (!a || !b) return nullptr;
+  return rt().first<Game_Edge>([&](const Game_Edge& e) { return edgeJoins(e, a->ind, b->ind); });
+}
+
+bool anyTraversalLeft() {
+  return rt().first<Game_Edge>([](const Game_Edge& e) { return e.steps > 0; }) != nullptr;
+}
+
+double distance(double x1, double y1, double x2, double y2) {
+  return std::hypot(x2 - x1, y2 - y1);
+}
+
+nlohmann::ordered_json indList(const std::vector<Game_Node*>& nodes) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const Game_Node* n : nodes) out.push_back(n->ind);
+  return out;
+}
+
+std::string pathText(const std::vector<Game_Node*>& nodes) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i) s += ",";
+    s += std::to_string(nodes[i]->ind);
+  }
+  return s + "]";
+}
+
+}  // namespace
+
+// --- Pointer ------------------------------------------------------------------------------------
+
+void Pointer::onCreate() {
+  depth = -1;
+  color = colors.c1;
+  if (moves.empty()) {
+    runtime().log(std::string(kind()) + ": made without a start node, removed");
+    destroy();
+    return;
+  }
+  moving_from = moves[0];
+  NodeParticleShot(x, y, color);
+  alarm[0] = kFirstPulse;
+}
+
+Game_Node* Pointer::target() const {
+  if (moves_ind < 0 || static_cast<std::size_t>(moves_ind) >= moves.size()) return nullptr;
+  return moves[static_cast<std::size_t>(moves_ind)];
+}
+
+void Pointer::startMoveToTarget() {
+  Game_Node* to = target();
+  if (!to) return;
+  moving = kMoveFrames;
+  dif_x = (to->x - x) / (kMoveFrames - 1);
+  dif_y = (to->y - y) / (kMoveFrames - 1);
+}
+
+void Pointer::AddMove(Game_Node* node) {
+  if (!node) return;
+  moves.push_back(node);
+  moving = kMoveFrames;
+  dif_x = (node->x - x) / (kMoveFrames - 1);
+  dif_y = (node->y - y) / (kMoveFrames - 1);
+}
+
+void Pointer::onStep() {
+  if (!next_options.empty()) {
+    dragStep();
+    return;
+  }
+  if (moving == 0) return;
+  --moving;
+  if (moving > 1) {
+    x += dif_x;
+    y += dif_y;
+  } else if (moving == 1) {
+    MoveDone();
+  }
+}
+
+void Pointer::MoveDone() {
+  moving = 0;
+  Game_Node* to = target();
+  if (!to) return;
+  x = to->x;
+  y = to->y;
+  if (!backing)
+    if (Game_Edge* e = edgeBetween(to, moving_from)) e->steps -= 1;
+  ++moves_ind;
+  triggerHintHands();
+
+  if (!NodeOptions(to).empty()) {
+    Sound_Adapter_play(kSoundStep);
+    NodeParticleShot(x, y, color);
+  } else if (!anyTraversalLeft()) {
+    solved();
+    return;
+  } else {
+    Sound_Adapter_play(kSoundDeadEnd);
+    NodeParticleShot(x, y, color);
+  }
+  moving_from = to;
+
+  if (backing_count > 0) {
+    --backing_count;
+    // Nodes tapped during the move that has just ended have consumed nothing yet; they go
+    // first, so the undo below finds the pointer on the last node of its path, as undo
+    // expects, and path, index and edge counts stay in step.
+    moves.resize(static_cast<std::size_t>(moves_ind));
+    // The undo of this pointer only: a second player's pointer, should one exist, has its
+    // own queue.
+    undo();
+  } else {
+    backing = false;
+    if (static_cast<std::size_t>(moves_ind) < moves.size()) startMoveToTarget();
+  }
+}
+
+void Pointer::undo() {
+  if (moving != 0) {
+    ++backing_count;
+    return;
+  }
+  if (moves.size() > 1) {
+    backing = true;
+    Game_Node* from = moves.back();
+    Game_Node* back = moves[moves.size() - 2];
+    if (Game_Edge* e = edgeBetween(from, back)) e->steps += 1;
+    moves.pop_back();
+    moves_ind -= 2;
+    startMoveToTarget();
+    return;
+  }
+  Game_Pointer_Restart();
+}
+
+void Pointer::solved() {
+  Runtime& r = runtime();
+  if (r.info().isDesktop() && r.roomName() == "Room_Game") {
+    if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
+      std::string line = "Done " + std::to_string(*id) + ": " + pathText(moves);
+      r.log(line);
+      r.clipboard().setText(line);
+    }
+  }
+  Sound_Adapter_play(kSoundSolved);
+  for (Game_Node* n : r.each<Game_Node>()) NodeParticleShot(n->x, n->y, colors.c2);
+  onSolved();
+}
+
+void Pointer::onAlarm(int index) {
+  if (index != 0) return;
+  alarm[0] = kPulse;
+  if (moving == 0 && !holdPulse()) NodeParticleShot_mini(x, y, colors.c2);
+}
+
+void Pointer::onDraw() {
+  if (moving == 0) return;
+  Game_Node* to = backing ? target() : moving_from;
+  if (!to) return;
+  Graphics& g = runtime().graphics();
+  g.setColor(color);
+  g.setAlpha(1);
+  g.line(x, y, to->x, to->y, kLineWidth);
+  // The line runs to the node's centre; the node goes back on top, as over its edges.
+  redrawNode(to);
+  if (Game_Node* ahead = target(); ahead && ahead != to) redrawNode(ahead);
+}
+
+void Pointer::redrawNode(Game_Node* node) {
+  if (node && node->alive() && node->visible) node->onDraw();
+}
+
+void Pointer::dumpFields(nlohmann::ordered_json& out) const {
+  out["moves"] = indList(moves);
+  out["moves_ind"] = moves_ind;
+  out["moving"] = moving;
+  out["moving_from"] = moving_from ? nlohmann::ordered_json(moving_from->ind) : nlohmann::ordered_json();
+  out["backing"] = backing;
+  out["backing_count"] = backing_count;
+  out["dif_x"] = dif_x;
+  out["dif_y"] = dif_y;
+  out["color"] = colorToJson(color);
+  out["next_options"] = indList(next_options);
+}
+
+// --- Game_Pointer -------------------------------------------------------------------------------
+
+void Game_Pointer::onLeftPressed() {
+  Runtime& r = runtime();
+  pressed = Point{r.mouseX(), r.mouseY()};
+  if (distance(pressed->x, pressed->y, x, y) < kDragEnter) next_options = NodeOptions(moves.back());
+}
+
+void Game_Pointer::dragStep() {
+  Runtime& r = runtime();
+  const double mx = r.mouseX(), my = r.mouseY();
+  for (Game_Node* option : next_options) {
+    if (distance(mx, my, option->x, option->y) >= kNear) continue;
+    AddMove(option);
+    MoveDone();
+    if (alive()) next_options = NodeOptions(moves.back());
+    return;
+  }
+}
+
+void Game_Pointer::onLeftReleased() {
+  next_options.clear();
+  if (!pressed) return;
+  Runtime& r = runtime();
+  const double rx = r.mouseX(), ry = r.mouseY();
+  const Game_Node* end = moves.back();
+  const bool tap = distance(rx, ry, pressed->x, pressed->y) < kNear;
+  const bool swipe = distance(pressed->x, pressed->y, end->x, end->y) < kNear;
+  if (tap || swipe) {
+    Game_Node* selected = nullptr;
+    for (Game_Node* option : NodeOptions(end))
+      if (distance(rx, ry, option->x, option->y) < kNear) {
+        selected = option;
+        break;
+      }
+    AddMove(selected);
+  }
+  pressed.reset();
+}
+
+void Game_Pointer::onDraw() {
+  Pointer::onDraw();
+  if (next_options.empty() || !moving_from) return;
+  Runtime& r = runtime();
+  Graphics& g = r.graphics();
+  g.setColor(color);
+  g.setAlpha(1);
+  g.line(r.mouseX(), r.mouseY(), moving_from->x, moving_from->y, kLineWidth);
+  redrawNode(moving_from);
+}
+
+void Game_Pointer::onSolved() {
+  Runtime& r = runtime();
+  // Where no game screen controller waits (a player's path on the menu's figure), the solved
+  // sound and burst are all there is: no popup follows.
+  if (Game_Controller* c = r.first<Game_Controller>())
+    c->alarm[1] = static_cast<int>(kSolvedDelaySeconds * Runtime::kFrameRate);
+  destroy();
+}
+
+void Game_Pointer::dumpFields(nlohmann::ordered_json& out) const {
+  Pointer::dumpFields(out);
+  out["pressed"] =
+      pressed ? nlohmann::ordered_json::array({pressed->x, pressed->y}) : nlohmann::ordered_json();
+}
+
+// --- Menu_Pointer -------------------------------------------------------------------------------
+
+void Menu_Pointer::onSolved() {
+  alarm[1] = kReload;
+}
+
+void Menu_Pointer::onAlarm(int index) {
+  Pointer::onAlarm(index);
+  // Alarm 1, one second after the solve: the menu rebuilds its figure and starts the
+  // demonstration again, and this pointer goes. The menu's demonstration supplies that.
+}
+
+// --- free functions -----------------------------------------------------------------------------
+
+void Game_Pointer_Back() {
+  for (Game_Pointer* p : rt().each<Game_Pointer>()) p->undo();
+}
+
+void Game_Pointer_Restart() {
+  Runtime& r = rt();
+  r.destroyAll<Game_ChooseNode>();
+  r.destroyAll<Game_PathPointer_Hand>();
+  for (Game_Edge* e : r.each<Game_Edge>()) e->steps = e->stepsStart;
+  r.create<Game_ChooseNode>(0, 0, 0);
+  r.destroyAll<Game_Pointer>();
+}
