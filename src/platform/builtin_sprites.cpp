@@ -25,13 +25,14 @@ void drawNode(cairo_t* cr, int) {
   cairo_stroke(cr);
 }
 
-// A soft white puff: opaque in the middle, fading smoothly to nothing at its edge.
+// A soft white puff: opaque in the middle, fading smoothly to nothing at its edge. It is
+// wider than a node, so a puff shows as a halo around the node from its first frame.
 void drawParticle(cairo_t* cr, int) {
-  const double c = 32, r = 30;
+  const double c = 64, r = 62;
   cairo_pattern_t* fall = cairo_pattern_create_radial(c, c, 0, c, c, r);
   cairo_pattern_add_color_stop_rgba(fall, 0.0, 1, 1, 1, 1.0);
-  cairo_pattern_add_color_stop_rgba(fall, 0.3, 1, 1, 1, 0.85);
-  cairo_pattern_add_color_stop_rgba(fall, 0.65, 1, 1, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(fall, 0.45, 1, 1, 1, 0.9);
+  cairo_pattern_add_color_stop_rgba(fall, 0.75, 1, 1, 1, 0.45);
   cairo_pattern_add_color_stop_rgba(fall, 1.0, 1, 1, 1, 0.0);
   cairo_arc(cr, c, c, r, 0, kTau);
   cairo_set_source(cr, fall);
@@ -44,7 +45,7 @@ void drawParticle(cairo_t* cr, int) {
 const std::vector<VectorSpriteArt>& builtinSprites() {
   static const std::vector<VectorSpriteArt> art = {
       {"Spr_Node", 96, 96, 48, 48, 1, drawNode},
-      {"Spr_Particle", 64, 64, 32, 32, 1, drawParticle},
+      {"Spr_Particle", 128, 128, 64, 64, 1, drawParticle},
   };
   return art;
 }
