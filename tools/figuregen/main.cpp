@@ -90,12 +90,28 @@ int main(int argc, char** argv) {
   std::vector<std::string> rejected;
   std::vector<Candidate> pool = buildPool(o.seed, 200, rejected);
   std::cout << pool.size() << " candidates from the drawings; " << rejected.size() << " drawings left out" << std::endl;
+  // Near the top the quick estimate is too rough to tell the closing fifteen from the rest:
+  // everything that could reach them is measured again, as the report measures.
+  constexpr int kReportWalks = 3000;
+  const uint64_t reportSeed = o.seed + 1;
+  {
+    std::vector<double> mixed;
+    for (const Candidate& c : pool)
+      if (c.figure.kind() == Kind::Mixed) mixed.push_back(c.difficulty.score);
+    std::sort(mixed.rbegin(), mixed.rend());
+    double near = mixed.size() > 30 ? mixed[30] - 6 : 0;
+    std::vector<size_t> again;
+    for (size_t i = 0; i < pool.size(); ++i)
+      if (pool[i].difficulty.score >= near) again.push_back(i);
+    parallelFor(again.size(), [&](size_t k) { pool[again[k]].difficulty = measureDifficulty(pool[again[k]].figure, reportSeed, kReportWalks); });
+    std::cout << again.size() << " candidates near the top measured again" << std::endl;
+  }
   Content content = selectContent(pool);
 
   // The chosen figures measured again with more walks, for the report.
   std::vector<Candidate> chosen;
   for (int c : content.table) chosen.push_back(pool[static_cast<size_t>(c)]);
-  parallelFor(chosen.size(), [&](size_t i) { chosen[i].difficulty = measureDifficulty(chosen[i].figure, o.seed + 1, 3000); });
+  parallelFor(chosen.size(), [&](size_t i) { chosen[i].difficulty = measureDifficulty(chosen[i].figure, reportSeed, kReportWalks); });
 
   std::vector<TableEntry> entries(chosen.size());
   std::vector<double> solveMs(chosen.size());
@@ -135,7 +151,7 @@ int main(int argc, char** argv) {
   std::vector<SheetEntry> levels, others;
   std::vector<PlotBar> bars;
   std::ofstream report(o.report + "/report.txt");
-  report << "level  id  target  score  log2(1/p)  dead-end  kind      nodes  T  x2  one-way  drawing\n";
+  report << "level  id  target  score  log2(1/p)  dead-end  kind      nodes  T  x2  most  one-way  drawing\n";
   const std::set<int> fixedPositions{0, 1, 2, 3, 59, 68, 71};
   for (size_t p = 0; p < content.order.size(); ++p) {
     int id = content.order[p];
@@ -143,10 +159,10 @@ int main(int argc, char** argv) {
     levels.push_back({c.figure, "level " + std::to_string(p + 1) + "  #" + std::to_string(id) + "  " + c.figure.name, describe(c)});
     bars.push_back({c.difficulty.score, static_cast<int>(c.figure.kind()), fixedPositions.count(static_cast<int>(p)) > 0 || p >= 126});
     char line[300];
-    std::snprintf(line, sizeof line, "%5zu %3d %7.2f %6.2f %10.2f %9.4f  %-8s %6zu %2d %3d %8d  %s\n", p + 1, id, content.target[p], c.difficulty.score, c.difficulty.log2InverseP,
+    std::snprintf(line, sizeof line, "%5zu %3d %7.2f %6.2f %10.2f %9.4f  %-8s %6zu %2d %3d %5d %8d  %s\n", p + 1, id, content.target[p], c.difficulty.score, c.difficulty.log2InverseP,
                   c.difficulty.deadEndShare, kindName(c.figure.kind()), c.figure.points.size(), c.figure.traversals(),
-                  static_cast<int>(std::count_if(c.figure.links.begin(), c.figure.links.end(), [](const Link& e) { return e.steps > 1; })), c.figure.oneWays(),
-                  c.figure.label.c_str());
+                  static_cast<int>(std::count_if(c.figure.links.begin(), c.figure.links.end(), [](const Link& e) { return e.steps > 1; })), c.figure.maxSteps(),
+                  c.figure.oneWays(), c.figure.label.c_str());
     report << line;
   }
   report << "\noutside the order:\n";

@@ -117,10 +117,13 @@ Content selectContent(const std::vector<Candidate>& pool) {
   std::stable_sort(byScore.begin(), byScore.end(), [&](int a, int b) { return pool[static_cast<size_t>(a)].difficulty.score > pool[static_cast<size_t>(b)].difficulty.score; });
   std::vector<int> hardest;
   std::map<std::string, int> hardFamilies;
+  int hardTriples = 0;  // an edge drawn three times stays rare, even at the end
   for (int c : byScore) {
     const Candidate& k = pool[static_cast<size_t>(c)];
     if (hardest.size() == 15) break;
     if (!free(c) || k.figure.kind() != Kind::Mixed || hardFamilies[k.figure.family] >= 2 || k.readability.nodeGap < 1450 || k.readability.crossings > 16) continue;
+    if (k.figure.maxSteps() >= 3 && hardTriples >= 1) continue;
+    hardTriples += k.figure.maxSteps() >= 3 ? 1 : 0;
     hardFamilies[k.figure.family]++;
     hardest.push_back(c);
     take(c, -1);
@@ -186,8 +189,10 @@ Content selectContent(const std::vector<Candidate>& pool) {
       Kind kind = k.figure.kind();
       if (!free(static_cast<int>(i)) || !k.figure.mirror || t < 12 || t > 20 || !handsome.count(k.figure.family)) continue;
       if (kind != Kind::Plain && kind != Kind::Doubles) continue;
-      if (k.figure.maxSteps() > 2 || k.readability.crossings > 12) continue;
-      double cost = std::abs(k.difficulty.score - 0.6 * content.target[71]) + looks(k, 71) - (kind == Kind::Doubles ? 1.0 : 0.0);
+      if (k.figure.maxSteps() > 2 || k.readability.crossings > 12 || k.readability.nodeGap < 1700) continue;
+      // A star above all: it is the first thing the menu shows.
+      double cost = std::abs(k.difficulty.score - 0.6 * content.target[71]) + looks(k, 71) - (kind == Kind::Doubles ? 1.0 : 0.0) -
+                    (k.figure.family == "star" ? 1.5 : 0.0);
       if (cost < pickCost) pickCost = cost, pick = static_cast<int>(i);
     }
     take(pick, 71);
@@ -197,7 +202,7 @@ Content selectContent(const std::vector<Candidate>& pool) {
     static const std::set<std::string> pictures{"house", "envelope", "boat", "tree", "crown", "symbol", "letter", "digit", "star", "sun", "flower", "arrow"};
     int c = best(59, Want::Doubles, [&](const Candidate& k) -> std::optional<double> {
       int t = k.figure.traversals();
-      if (!k.figure.mirror || t < 16 || t > 28 || !pictures.count(k.figure.family)) return std::nullopt;
+      if (!k.figure.mirror || t < 16 || t > 28 || !pictures.count(k.figure.family) || k.readability.nodeGap < 1700) return std::nullopt;
       return 0.0;
     });
     take(c, 59);
@@ -206,8 +211,9 @@ Content selectContent(const std::vector<Candidate>& pool) {
   for (int p = 1; p < kHardestAt; ++p) {
     if (atPosition[static_cast<size_t>(p)] >= 0) continue;
     Want want = wantAt(p);
+    // The first hidden one-way edge sits in a small, clear figure, so it can be found.
     int c = p == 39 ? best(p, want, [](const Candidate& k) -> std::optional<double> {
-      if (k.figure.oneWays() != 1) return std::nullopt;
+      if (k.figure.oneWays() != 1 || k.figure.points.size() > 8 || k.readability.crossings > 2) return std::nullopt;
       return 0.0;
     })
                     : best(p, want, any);
