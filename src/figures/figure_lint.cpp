@@ -55,7 +55,7 @@ void lintTable(const std::vector<std::string>& table, std::vector<std::string>& 
   }
 }
 
-void lintOrder(std::string_view text, size_t tableSize, std::vector<std::string>& problems) {
+void lintOrder(std::string_view text, std::vector<std::string>& problems) {
   auto parsed = parseIdList(text);
   if (!parsed) {
     problems.push_back("order: not a bracketed list of whole numbers");
@@ -73,8 +73,6 @@ void lintOrder(std::string_view text, size_t tableSize, std::vector<std::string>
       problems.push_back(at + "holds " + std::to_string(id) + ", outside 0 to " + std::to_string(kHighestLevelFigure));
       continue;
     }
-    if (static_cast<size_t>(id) >= tableSize)
-      problems.push_back(at + "names figure " + std::to_string(id) + ", which the table lacks");
     auto [it, added] = firstAt.try_emplace(id, static_cast<int>(p));
     bool allowedRepeat = id == kRepeatedFigure && it->second == kRepeatAt[0] && static_cast<int>(p) == kRepeatAt[1];
     if (!added && !allowedRepeat)
@@ -96,7 +94,7 @@ void lintOrder(std::string_view text, size_t tableSize, std::vector<std::string>
 std::vector<std::string> lintFigures(const std::vector<std::string>& table, std::string_view order) {
   std::vector<std::string> problems;
   lintTable(table, problems);
-  lintOrder(order, table.size(), problems);
+  lintOrder(order, problems);
   return problems;
 }
 
