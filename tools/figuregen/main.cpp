@@ -2,6 +2,7 @@
 // families, and draws contact sheets and a difficulty plot of the result to look at.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  std::error_code made;
+  for (const std::string& dir : {o.out, o.report, o.drawings})
+    if (!dir.empty()) std::filesystem::create_directories(dir, made);
   if (!o.drawings.empty()) return drawDrawings(o.drawings);
 
   std::vector<std::string> rejected;
