@@ -1,0 +1,104 @@
+// The solver against the plain walk it must agree with, on the hardest figures we could make
+// for the plain walk that it still finishes: 33 to 39 traversals, with and without one-way
+// edges, first-only and all solutions.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "../tests/figures/reference_walk.h"
+#include "figures/diagnostics.h"
+#include "figures/figure_table.h"
+#include "figures/solver.h"
+
+namespace {
+
+using figures::EdgeList;
+
+class Quiet final : public figures::Diagnostics {
+ public:
+  void logLine(std::string_view) override {}
+  void message(std::string_view) override {}
+};
+
+// "1-5x3 4>3": an edge 1 to 5 standing three times, then a one-way edge from 4 to 3.
+EdgeList edges(const std::string& text) {
+  EdgeList out;
+  std::istringstream in(text);
+  for (std::string token; in >> token;) {
+    size_t join = token.find_first_of("->");
+    size_t times = token.find('x');
+    int a = std::stoi(token.substr(0, join));
+    int b = std::stoi(token.substr(join + 1, times == std::string::npos ? std::string::npos : times - join - 1));
+    int count = times == std::string::npos ? 1 : std::stoi(token.substr(times + 1));
+    for (int i = 0; i < count; ++i) out.push_back({a, b, token[join] == '>'});
+  }
+  return out;
+}
+
+// Found by searching random strokes for the ones that keep the plain walk busiest.
+const EdgeList kUndirected33 = edges("1-5x3 5-4x3 4-3x5 3-2x3 2-1x4 1-4x4 3-1x7 3-5 2-5x3");
+const EdgeList kOneWay39 = edges("1-3x6 3-6x4 6>1x3 1-2 2-3x2 6-4x3 4-1x2 1>7 7-5 5-1x3 4-5x2 3>4x3 5-3x5 6-2x2 5-2");
+const EdgeList kOneWay36 = edges(
+    "1-5x2 5-8 8-6x2 6-5x2 5-4x2 4>3 3>5 5-7x3 7-8 8>3x2 3>7x2 7-1 1>4 4-8x4 6-7x3 7>2x2 2-5 4>6x2 7-4x2 6-1");
+// One-way edges both ways between the same nodes, and loops: what the creator's edges may hold
+// before export merges them. The plain walk never finishes this one.
+const EdgeList kMixedPairs40 = edges(
+    "2>1 1>2 4>3x2 3>3x2 4>3 3>3 4>1 3>3 2>1 4>1 1>4 1>3 1>2 1>4 4>3x2 2>2 3>2 1>1 4>2 4>3 4>4 4>2 3>3 3>4 2>2 "
+    "1>2 2>4 2>2 4>1 1>2 1>3 2>1x2 4>2 3>1 3>3 3>2");
+
+void solver(benchmark::State& state, const EdgeList* list, bool firstOnly) {
+  Quiet quiet;
+  figures::setDiagnostics(&quiet);
+  for (auto _ : state) benchmark::DoNotOptimize(figures::SolveIt(*list, firstOnly));
+  figures::setDiagnostics(nullptr);
+  state.counters["traversals"] = static_cast<double>(list->size());
+}
+
+void plainWalk(benchmark::State& state, const EdgeList* list, bool firstOnly) {
+  for (auto _ : state) benchmark::DoNotOptimize(reference::solve(*list, firstOnly, false));
+  state.counters["traversals"] = static_cast<double>(list->size());
+}
+
+// What the lint and the export do for every figure of the table.
+void wholeTableFirstOnly(benchmark::State& state) {
+  Quiet quiet;
+  figures::setDiagnostics(&quiet);
+  std::vector<EdgeList> lists;
+  for (int id = 0; id < figures::kFigureCount; ++id)
+    if (auto record = figures::Figures_Get(id)) lists.push_back(figures::solverEdges(*record));
+  for (auto _ : state)
+    for (const auto& list : lists) benchmark::DoNotOptimize(figures::SolveIt(list, true));
+  figures::setDiagnostics(nullptr);
+}
+
+const bool registered = [] {
+  struct Entry {
+    const char* name;
+    const EdgeList* list;
+    bool firstOnly;
+    bool plainFinishes;
+  };
+  const Entry entries[] = {
+      {"Undirected33/first", &kUndirected33, true, true},
+      {"Undirected33/all", &kUndirected33, false, true},
+      {"OneWay36/first", &kOneWay36, true, true},
+      {"OneWay39/all", &kOneWay39, false, true},
+      {"OneWay39/first", &kOneWay39, true, true},
+      {"MixedPairs40/all", &kMixedPairs40, false, false},
+  };
+  for (const auto& e : entries) {
+    benchmark::RegisterBenchmark((std::string("Solver/") + e.name).c_str(), solver, e.list, e.firstOnly)
+        ->Unit(benchmark::kMillisecond);
+    if (e.plainFinishes)
+      benchmark::RegisterBenchmark((std::string("PlainWalk/") + e.name).c_str(), plainWalk, e.list, e.firstOnly)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(2);
+  }
+  benchmark::RegisterBenchmark("Solver/WholeTable/first", wholeTableFirstOnly)->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
