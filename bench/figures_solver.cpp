@@ -29,7 +29,8 @@ EdgeList edges(const std::string& text) {
     size_t join = token.find_first_of("->");
     size_t times = token.find('x');
     int a = std::stoi(token.substr(0, join));
-    int b = std::stoi(token.substr(join + 1, times == std::string::npos ? std::string::npos : times - join - 1));
+    int b =
+        std::stoi(token.substr(join + 1, times == std::string::npos ? std::string::npos : times - join - 1));
     int count = times == std::string::npos ? 1 : std::stoi(token.substr(times + 1));
     for (int i = 0; i < count; ++i) out.push_back({a, b, token[join] == '>'});
   }
@@ -38,13 +39,16 @@ EdgeList edges(const std::string& text) {
 
 // Found by searching random strokes for the ones that keep the plain walk busiest.
 const EdgeList kUndirected33 = edges("1-5x3 5-4x3 4-3x5 3-2x3 2-1x4 1-4x4 3-1x7 3-5 2-5x3");
-const EdgeList kOneWay39 = edges("1-3x6 3-6x4 6>1x3 1-2 2-3x2 6-4x3 4-1x2 1>7 7-5 5-1x3 4-5x2 3>4x3 5-3x5 6-2x2 5-2");
+const EdgeList kOneWay39 =
+    edges("1-3x6 3-6x4 6>1x3 1-2 2-3x2 6-4x3 4-1x2 1>7 7-5 5-1x3 4-5x2 3>4x3 5-3x5 6-2x2 5-2");
 const EdgeList kOneWay36 = edges(
-    "1-5x2 5-8 8-6x2 6-5x2 5-4x2 4>3 3>5 5-7x3 7-8 8>3x2 3>7x2 7-1 1>4 4-8x4 6-7x3 7>2x2 2-5 4>6x2 7-4x2 6-1");
+    "1-5x2 5-8 8-6x2 6-5x2 5-4x2 4>3 3>5 5-7x3 7-8 8>3x2 3>7x2 7-1 1>4 4-8x4 6-7x3 7>2x2 2-5 4>6x2 7-4x2 "
+    "6-1");
 // One-way edges both ways between the same nodes, and loops: what the creator's edges may hold
 // before export merges them. The plain walk never finishes this one.
 const EdgeList kMixedPairs40 = edges(
-    "2>1 1>2 4>3x2 3>3x2 4>3 3>3 4>1 3>3 2>1 4>1 1>4 1>3 1>2 1>4 4>3x2 2>2 3>2 1>1 4>2 4>3 4>4 4>2 3>3 3>4 2>2 "
+    "2>1 1>2 4>3x2 3>3x2 4>3 3>3 4>1 3>3 2>1 4>1 1>4 1>3 1>2 1>4 4>3x2 2>2 3>2 1>1 4>2 4>3 4>4 4>2 3>3 3>4 "
+    "2>2 "
     "1>2 2>4 2>2 4>1 1>2 1>3 2>1x2 4>2 3>1 3>3 3>2");
 
 void solver(benchmark::State& state, const EdgeList* list, bool firstOnly) {
@@ -80,18 +84,16 @@ const bool registered = [] {
     bool plainFinishes;
   };
   const Entry entries[] = {
-      {"Undirected33/first", &kUndirected33, true, true},
-      {"Undirected33/all", &kUndirected33, false, true},
-      {"OneWay36/first", &kOneWay36, true, true},
-      {"OneWay39/all", &kOneWay39, false, true},
-      {"OneWay39/first", &kOneWay39, true, true},
-      {"MixedPairs40/all", &kMixedPairs40, false, false},
+      {"Undirected33/first", &kUndirected33, true, true}, {"Undirected33/all", &kUndirected33, false, true},
+      {"OneWay36/first", &kOneWay36, true, true},         {"OneWay39/all", &kOneWay39, false, true},
+      {"OneWay39/first", &kOneWay39, true, true},         {"MixedPairs40/all", &kMixedPairs40, false, false},
   };
   for (const auto& e : entries) {
     benchmark::RegisterBenchmark((std::string("Solver/") + e.name).c_str(), solver, e.list, e.firstOnly)
         ->Unit(benchmark::kMillisecond);
     if (e.plainFinishes)
-      benchmark::RegisterBenchmark((std::string("PlainWalk/") + e.name).c_str(), plainWalk, e.list, e.firstOnly)
+      benchmark::RegisterBenchmark((std::string("PlainWalk/") + e.name).c_str(), plainWalk, e.list,
+                                   e.firstOnly)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(2);
   }

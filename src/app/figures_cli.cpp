@@ -60,7 +60,9 @@ std::optional<figures::FigureRecord> loadSource(const std::string& source) {
   std::string text = source;
   if (source == "-") text = trimmed(readAll("-").value_or(""));
   auto record = figures::loadFigureSource(text);
-  if (!record) std::cerr << "zerindel-figures: no figure record for " << (source == "-" ? "standard input" : source) << "\n";
+  if (!record)
+    std::cerr << "zerindel-figures: no figure record for " << (source == "-" ? "standard input" : source)
+              << "\n";
   return record;
 }
 
@@ -109,7 +111,8 @@ int encode(const std::vector<std::string>& args) {
   record.fix = parse.record->fix;
   // An export always carries the first solution; a record without one gets it here.
   if (solve || !parse.record->hasFix) figures::fillFix(record);
-  std::cout << figures::encodeFigure(record, table ? figures::TextForm::Table : figures::TextForm::Clipboard) << "\n";
+  std::cout << figures::encodeFigure(record, table ? figures::TextForm::Table : figures::TextForm::Clipboard)
+            << "\n";
   return 0;
 }
 

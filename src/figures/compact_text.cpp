@@ -21,7 +21,9 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   return out;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The nine key fragments with their code characters, in the order the encoder replaces them.
 // The decoder goes through them backwards, after the seam and the plain escaped quote.
@@ -78,7 +80,8 @@ nlohmann::json& data_reduction_struct(nlohmann::json& record) {
       if (!edge.is_object()) continue;
       if (auto diode = edge.find("diode"); diode != edge.end() && diode->is_boolean() && !diode->get<bool>())
         edge.erase(diode);
-      if (auto steps = edge.find("stepsStart"); steps != edge.end() && steps->is_number() && steps->get<double>() == 1.0)
+      if (auto steps = edge.find("stepsStart");
+          steps != edge.end() && steps->is_number() && steps->get<double>() == 1.0)
         edge.erase(steps);
     }
   }
@@ -102,7 +105,8 @@ std::string Data_Encode(std::string_view input) {
   text = replaceAll(std::move(text), "0.", "");
   text = replaceAll(std::move(text), "1.", "1");
   text = replaceAll(std::move(text), " ", "");
-  for (const auto& [fragment, character] : keyCodes()) text = replaceAll(std::move(text), fragment, std::string(1, character));
+  for (const auto& [fragment, character] : keyCodes())
+    text = replaceAll(std::move(text), fragment, std::string(1, character));
   text = replaceAll(std::move(text), kEscapedQuote, std::string(1, code::kQuote));
   return replaceAll(std::move(text), kSeam, std::string(1, code::kSeam));
 }

@@ -26,12 +26,20 @@ Diagnostics* current = nullptr;
 
 }  // namespace
 
-Diagnostics& diagnostics() { return current ? *current : stderrSink(); }
+Diagnostics& diagnostics() {
+  return current ? *current : stderrSink();
+}
 
-void setDiagnostics(Diagnostics* sink) { current = sink; }
+void setDiagnostics(Diagnostics* sink) {
+  current = sink;
+}
 
-void logLine(std::string_view line) { diagnostics().logLine(line); }
+void logLine(std::string_view line) {
+  diagnostics().logLine(line);
+}
 
-void showMessage(std::string_view text) { diagnostics().message(text); }
+void showMessage(std::string_view text) {
+  diagnostics().message(text);
+}
 
 }  // namespace figures

@@ -80,11 +80,14 @@ std::string clipboardToTable(std::string_view clipboard) {
   return std::string(clipboard);
 }
 
-std::string tableToClipboard(std::string_view table) { return "\"" + std::string(table) + "\""; }
+std::string tableToClipboard(std::string_view table) {
+  return "\"" + std::string(table) + "\"";
+}
 
 ExportRecord exportFromFigure(const FigureRecord& record) {
   ExportRecord out;
-  for (const auto& [key, node] : record.nodes) out.nodes[key] = ExportNode{node.X / 10000.0, node.Y / 10000.0};
+  for (const auto& [key, node] : record.nodes)
+    out.nodes[key] = ExportNode{node.X / 10000.0, node.Y / 10000.0};
   out.edges = record.edges;
   out.fix = record.fix;
   return out;

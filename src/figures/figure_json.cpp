@@ -9,7 +9,9 @@
 namespace figures {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Copies one number token, dropping the leading zeros of its whole part (keeping one digit),
 // so that the standard parser takes it. The fraction and the exponent stay as they are.
@@ -70,7 +72,8 @@ struct KeyRank {
 };
 
 KeyRank rankOf(std::string_view key) {
-  static constexpr std::string_view kKnown[] = {"nodes", "edges", "fix", "X", "Y", "p1", "p2", "stepsStart", "diode"};
+  static constexpr std::string_view kKnown[] = {"nodes", "edges", "fix",        "X",    "Y",
+                                                "p1",    "p2",    "stepsStart", "diode"};
   for (size_t i = 0; i < std::size(kKnown); ++i)
     if (key == kKnown[i]) return {0, static_cast<long long>(i), {}};
   bool numeric = !key.empty() && key.size() <= 18 && std::all_of(key.begin(), key.end(), isDigit);
@@ -102,7 +105,8 @@ void write(const nlohmann::json& value, std::string& out) {
       out += writeFigureNumber(value.get<double>());
       return;
     case nlohmann::json::value_t::string:
-      out += nlohmann::json(value.get<std::string>()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      out += nlohmann::json(value.get<std::string>())
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       return;
     case nlohmann::json::value_t::array: {
       out += "[ ";

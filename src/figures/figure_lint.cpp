@@ -23,14 +23,16 @@ constexpr int kRepeatAt[] = {59, 68};
 // Rows of the level order that other parts of the game count on: the first levels, the
 // repeated figure, the menu's demonstration figure and the closing run of 144 to 158.
 std::vector<std::pair<int, int>> fixedRows() {
-  std::vector<std::pair<int, int>> rows = {{0, 0}, {1, 69}, {2, 209}, {3, 2}, {59, 15}, {68, 15}, {71, kDemoFigure}};
+  std::vector<std::pair<int, int>> rows = {{0, 0},   {1, 69},  {2, 209},         {3, 2},
+                                           {59, 15}, {68, 15}, {71, kDemoFigure}};
   for (int p = 126; p <= 140; ++p) rows.push_back({p, 144 + (p - 126)});
   return rows;
 }
 
 void lintTable(const std::vector<std::string>& table, std::vector<std::string>& problems) {
   if (table.size() != static_cast<size_t>(kFigureCount))
-    problems.push_back("table: " + std::to_string(table.size()) + " entries, expected " + std::to_string(kFigureCount));
+    problems.push_back("table: " + std::to_string(table.size()) + " entries, expected " +
+                       std::to_string(kFigureCount));
   for (size_t id = 0; id < table.size(); ++id) {
     std::string name = "figure " + std::to_string(id) + ": ";
     const std::string& text = table[id];
@@ -63,28 +65,33 @@ void lintOrder(std::string_view text, std::vector<std::string>& problems) {
   }
   const std::vector<int>& order = *parsed;
   if (order.size() != static_cast<size_t>(kLevelCount))
-    problems.push_back("order: " + std::to_string(order.size()) + " entries, expected " + std::to_string(kLevelCount));
+    problems.push_back("order: " + std::to_string(order.size()) + " entries, expected " +
+                       std::to_string(kLevelCount));
 
   std::map<int, int> firstAt;
   for (size_t p = 0; p < order.size(); ++p) {
     int id = order[p];
     std::string at = "order: position " + std::to_string(p) + " ";
     if (id < 0 || id > kHighestLevelFigure) {
-      problems.push_back(at + "holds " + std::to_string(id) + ", outside 0 to " + std::to_string(kHighestLevelFigure));
+      problems.push_back(at + "holds " + std::to_string(id) + ", outside 0 to " +
+                         std::to_string(kHighestLevelFigure));
       continue;
     }
     auto [it, added] = firstAt.try_emplace(id, static_cast<int>(p));
-    bool allowedRepeat = id == kRepeatedFigure && it->second == kRepeatAt[0] && static_cast<int>(p) == kRepeatAt[1];
+    bool allowedRepeat =
+        id == kRepeatedFigure && it->second == kRepeatAt[0] && static_cast<int>(p) == kRepeatAt[1];
     if (!added && !allowedRepeat)
-      problems.push_back("order: figure " + std::to_string(id) + " stands at positions " + std::to_string(it->second) +
-                         " and " + std::to_string(p));
+      problems.push_back("order: figure " + std::to_string(id) + " stands at positions " +
+                         std::to_string(it->second) + " and " + std::to_string(p));
   }
   for (auto [position, id] : fixedRows()) {
     if (static_cast<size_t>(position) >= order.size()) {
-      problems.push_back("order: position " + std::to_string(position) + " missing, expected " + std::to_string(id));
+      problems.push_back("order: position " + std::to_string(position) + " missing, expected " +
+                         std::to_string(id));
     } else if (order[static_cast<size_t>(position)] != id) {
       problems.push_back("order: position " + std::to_string(position) + " holds " +
-                         std::to_string(order[static_cast<size_t>(position)]) + ", expected " + std::to_string(id));
+                         std::to_string(order[static_cast<size_t>(position)]) + ", expected " +
+                         std::to_string(id));
     }
   }
 }

@@ -48,9 +48,13 @@ std::optional<double> coordinate(const nlohmann::json& node, const char* name) {
   return value;
 }
 
-FigureParse fault(std::string text) { return {std::nullopt, std::move(text)}; }
+FigureParse fault(std::string text) {
+  return {std::nullopt, std::move(text)};
+}
 
-std::string edgeName(size_t index) { return "edges[" + std::to_string(index) + "]"; }
+std::string edgeName(size_t index) {
+  return "edges[" + std::to_string(index) + "]";
+}
 
 }  // namespace
 
@@ -85,13 +89,15 @@ FigureParse figureFromJson(const nlohmann::json& json) {
       if (it == edge.end()) return fault(edgeName(i) + " has no " + name);
       auto end = wholeNumber(*it);
       if (!end) return fault(edgeName(i) + "." + name + " is not a whole number");
-      if (!record.nodes.contains(*end)) return fault(edgeName(i) + " names missing node " + std::to_string(*end));
+      if (!record.nodes.contains(*end))
+        return fault(edgeName(i) + " names missing node " + std::to_string(*end));
       *field = *end;
     }
     if (auto it = edge.find("stepsStart"); it != edge.end()) {
       auto steps = wholeNumber(*it);
       if (!steps || *steps < 0 || *steps > kMaxStepsStart)
-        return fault(edgeName(i) + ".stepsStart is not a whole number from 0 to " + std::to_string(kMaxStepsStart));
+        return fault(edgeName(i) + ".stepsStart is not a whole number from 0 to " +
+                     std::to_string(kMaxStepsStart));
       out.stepsStart = *steps;
     }
     if (auto it = edge.find("diode"); it != edge.end()) {
@@ -126,10 +132,12 @@ nlohmann::ordered_json figureToJson(const FigureRecord& record) {
   };
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   nlohmann::ordered_json nodes = nlohmann::ordered_json::object();
-  for (const auto& [key, node] : record.nodes) nodes[std::to_string(key)] = {{"X", number(node.X)}, {"Y", number(node.Y)}};
+  for (const auto& [key, node] : record.nodes)
+    nodes[std::to_string(key)] = {{"X", number(node.X)}, {"Y", number(node.Y)}};
   nlohmann::ordered_json edges = nlohmann::ordered_json::array();
   for (const auto& edge : record.edges)
-    edges.push_back({{"p1", edge.p1}, {"p2", edge.p2}, {"stepsStart", edge.stepsStart}, {"diode", edge.diode}});
+    edges.push_back(
+        {{"p1", edge.p1}, {"p2", edge.p2}, {"stepsStart", edge.stepsStart}, {"diode", edge.diode}});
   out["nodes"] = std::move(nodes);
   out["edges"] = std::move(edges);
   if (record.hasFix) out["fix"] = record.fix;

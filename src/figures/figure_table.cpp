@@ -18,7 +18,9 @@ namespace {
 // The source rule's threshold: a longer text is a figure text, a shorter one an id or a name.
 constexpr size_t kLongestName = 50;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The decimal text of a whole number: an optional minus sign and digits, nothing else.
 std::optional<int> numberText(std::string_view text) {
@@ -41,9 +43,11 @@ std::optional<FigureRecord> parsedOrLogged(const std::string& what, FigureParse 
 }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+  while (!text.empty() &&
+         (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
     text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
     text.remove_suffix(1);
   return text;
 }
@@ -95,7 +99,9 @@ std::optional<int> Figures_Order_ByIndex(std::string_view position) {
   return number ? Figures_Order_ByIndex(*number) : std::nullopt;
 }
 
-std::optional<FigureRecord> LoadDataByFilenameOrIndex(int id) { return Figures_Get(id); }
+std::optional<FigureRecord> LoadDataByFilenameOrIndex(int id) {
+  return Figures_Get(id);
+}
 
 std::optional<FigureRecord> LoadDataByFilenameOrIndex(std::string_view source) {
   if (source.size() > kLongestName)

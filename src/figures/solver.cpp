@@ -174,7 +174,8 @@ class Search {
 
   void useUp(int pair, int delta) {
     Pair& p = pairs_[static_cast<size_t>(pair)];
-    size_t at = static_cast<size_t>(delta > 0 ? used_[static_cast<size_t>(pair)] : used_[static_cast<size_t>(pair)] - 1);
+    size_t at = static_cast<size_t>(delta > 0 ? used_[static_cast<size_t>(pair)]
+                                              : used_[static_cast<size_t>(pair)] - 1);
     const Edge& e = edges_[static_cast<size_t>(p.edges[at])];
     used_[static_cast<size_t>(pair)] += delta;
     code_ += static_cast<std::uint64_t>(static_cast<std::int64_t>(delta)) * radix_[static_cast<size_t>(pair)];
@@ -185,6 +186,14 @@ class Search {
       odd_ -= d % 2;
       d -= delta;
       odd_ += d % 2;
+    }
+  }
+
+  // A fresh mark for seen_, without clearing it each time.
+  void newPass() {
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      stamp_ = 1;
     }
   }
 
@@ -239,7 +248,7 @@ class Search {
     // The options in the order the plain walk offers them, each neighbour once.
     std::vector<Option>& options = options_[depth];
     options.clear();
-    ++stamp_;
+    newPass();
     auto offer = [&](int w, int pair) {
       if (seen_[static_cast<size_t>(w)] == stamp_) return;
       seen_[static_cast<size_t>(w)] = stamp_;
@@ -275,7 +284,7 @@ class Search {
     if (!(odd_ == 0 || (odd_ == 2 && wOdd))) return false;
 
     // Every remaining edge needs an end the walk can still get to.
-    ++stamp_;
+    newPass();
     queue_.clear();
     queue_.push_back(w);
     seen_[static_cast<size_t>(w)] = stamp_;
@@ -415,8 +424,8 @@ class Search {
   Sequence path_;
 
   std::vector<std::vector<Option>> options_;  // one buffer per depth
-  std::vector<int> seen_;
-  int stamp_ = 0;
+  std::vector<std::uint32_t> seen_;           // == stamp_: marked in the current pass
+  std::uint32_t stamp_ = 0;
   std::vector<int> queue_;
   std::vector<int> excess_, rise_, fall_, gain_;
   std::vector<FlowArc> flowArcs_;
@@ -449,7 +458,8 @@ std::vector<Sequence> SolveIt(const EdgeList& edges, bool firstOnly, bool messag
       logLine(std::to_string(start) + ": Impossible");
     }
   }
-  if (message) showMessage(results.empty() ? std::string("IMPOSSIBLE") : "POSSIBLE: " + resultsToText(results));
+  if (message)
+    showMessage(results.empty() ? std::string("IMPOSSIBLE") : "POSSIBLE: " + resultsToText(results));
   return results;
 }
 

@@ -25,8 +25,8 @@ ExportRecord oneNode(double x, double y) {
 
 TEST(CompactText, CodeCharactersAreElevenDistinctSafePunctuation) {
   namespace c = figures::code;
-  const std::string codes = {c::kX, c::kY, c::kStepsStart, c::kFix, c::kDiode, c::kNodes,
-                             c::kEdges, c::kP1, c::kP2, c::kQuote, c::kSeam};
+  const std::string codes = {c::kX,     c::kY,  c::kStepsStart, c::kFix,   c::kDiode, c::kNodes,
+                             c::kEdges, c::kP1, c::kP2,         c::kQuote, c::kSeam};
   EXPECT_EQ(std::set<char>(codes.begin(), codes.end()).size(), 11u);
   for (char ch : codes) {
     EXPECT_TRUE(std::ispunct(static_cast<unsigned char>(ch))) << ch;
@@ -44,9 +44,17 @@ TEST(CompactText, WriterForm) {
 
 TEST(CompactText, WriterNumbers) {
   const std::pair<double, const char*> cases[] = {
-      {1, "1.0"},        {12, "12.0"},    {0, "0.0"},          {100, "100.0"},  {0.5, "0.5"},
-      {0.052, "0.052"},  {1.25, "1.25"},  {-0.25, "-0.25"},    {1e-7, "0.0000001"},
-      {0.1 + 0.2, "0.30000000000000004"}, {1e21, "1000000000000000000000.0"},
+      {1, "1.0"},
+      {12, "12.0"},
+      {0, "0.0"},
+      {100, "100.0"},
+      {0.5, "0.5"},
+      {0.052, "0.052"},
+      {1.25, "1.25"},
+      {-0.25, "-0.25"},
+      {1e-7, "0.0000001"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e21, "1000000000000000000000.0"},
   };
   for (auto [value, text] : cases) EXPECT_EQ(figures::writeFigureNumber(value), text) << value;
 }
@@ -58,8 +66,8 @@ TEST(CompactText, CoordinatesAreCutToFourDecimals) {
     const char* written;
     double readBack;
   } cases[] = {
-      {0.5, "5000", 5000},   {0.052, "0520", 520}, {0.123456, "1234", 1234}, {0.0, "0", 0},
-      {0.9999, "9999", 9999}, {0.00005, "0000", 0}, {0.1, "1000", 1000},     {0.25, "2500", 2500},
+      {0.5, "5000", 5000},    {0.052, "0520", 520}, {0.123456, "1234", 1234}, {0.0, "0", 0},
+      {0.9999, "9999", 9999}, {0.00005, "0000", 0}, {0.1, "1000", 1000},      {0.25, "2500", 2500},
   };
   for (const auto& c : cases) {
     std::string table = figures::encodeFigure(oneNode(c.value, 0.5), TextForm::Table);
@@ -78,7 +86,8 @@ TEST(CompactText, TextReductionOutsideTheWorkArea) {
       {R"({ "X": -1.5, "Y": 1.0 })", "\"{#-15000,%1}\""},
       {R"({ "X": 2.5, "Y": -1.0 })", "\"{#2.5000,%-1}\""},
   };
-  for (auto [json, compact] : cases) EXPECT_EQ(figures::data_reduction_text(figures::TextToString(json)), compact) << json;
+  for (auto [json, compact] : cases)
+    EXPECT_EQ(figures::data_reduction_text(figures::TextToString(json)), compact) << json;
 }
 
 TEST(CompactText, ExportHoldsNodesInsideTheWorkArea) {
@@ -198,14 +207,17 @@ TEST(CompactText, RoundTrip) {
     }
     std::map<int, std::pair<int, int>> micro;  // millionths of the side
     for (int n : numbers) {
-      int x = std::uniform_int_distribution<int>(0, 999999)(rng), y = std::uniform_int_distribution<int>(0, 999999)(rng);
+      int x = std::uniform_int_distribution<int>(0, 999999)(rng),
+          y = std::uniform_int_distribution<int>(0, 999999)(rng);
       micro[n] = {x, y};
       r.nodes[n] = {x / 1e6, y / 1e6};
     }
     std::uniform_int_distribution<size_t> pick(0, numbers.size() - 1);
     for (int e = std::uniform_int_distribution<int>(0, 10)(rng); e > 0; --e)
-      r.edges.push_back({numbers[pick(rng)], numbers[pick(rng)], std::uniform_int_distribution<int>(1, 3)(rng), rng() % 3 == 0});
-    for (int s = std::uniform_int_distribution<int>(0, 6)(rng); s > 0; --s) r.fix.push_back(numbers[pick(rng)]);
+      r.edges.push_back({numbers[pick(rng)], numbers[pick(rng)],
+                         std::uniform_int_distribution<int>(1, 3)(rng), rng() % 3 == 0});
+    for (int s = std::uniform_int_distribution<int>(0, 6)(rng); s > 0; --s)
+      r.fix.push_back(numbers[pick(rng)]);
 
     for (TextForm form : {TextForm::Clipboard, TextForm::Table}) {
       std::string text = figures::encodeFigure(r, form);
@@ -214,7 +226,9 @@ TEST(CompactText, RoundTrip) {
       if (form == TextForm::Clipboard && figures::Data_Decode(text).size() <= 50) continue;  // a name, then
       ASSERT_TRUE(back) << text;
       ASSERT_EQ(back->nodes.size(), r.nodes.size());
-      for (const auto& [n, xy] : micro) EXPECT_EQ(back->nodes.at(n), (figures::FigureNode{double(xy.first / 100), double(xy.second / 100)})) << text;
+      for (const auto& [n, xy] : micro)
+        EXPECT_EQ(back->nodes.at(n), (figures::FigureNode{double(xy.first / 100), double(xy.second / 100)}))
+            << text;
       EXPECT_EQ(back->edges, r.edges);
       EXPECT_EQ(back->fix, r.fix);
     }

@@ -11,8 +11,8 @@ using figures::FigureNode;
 
 TEST(FigureJson, ReadsNumbersWithLeadingZeros) {
   const std::pair<const char*, double> cases[] = {
-      {"0520", 520}, {"-0500", -500}, {"0000", 0}, {"0", 0}, {"0.5", 0.5}, {"-0.25", -0.25},
-      {"007.5", 7.5}, {"1.5e3", 1500}, {"1E-2", 0.01}, {"12", 12},
+      {"0520", 520},    {"-0500", -500}, {"0000", 0},     {"0", 0},       {"0.5", 0.5},
+      {"-0.25", -0.25}, {"007.5", 7.5},  {"1.5e3", 1500}, {"1E-2", 0.01}, {"12", 12},
   };
   for (auto [text, value] : cases) {
     auto json = figures::readFigureJson(std::string("[") + text + "]");
@@ -55,7 +55,8 @@ TEST(FigureRecord, FaultsGiveNoRecord) {
       {R"({"nodes":{"01":{"X":1,"Y":1}},"edges":[]})", R"(node key "01" is not a whole number of 1 or more)"},
       {R"({"nodes":{"0":{"X":1,"Y":1}},"edges":[]})", R"(node key "0" is not a whole number of 1 or more)"},
       {R"({"nodes":{"-1":{"X":1,"Y":1}},"edges":[]})", R"(node key "-1" is not a whole number of 1 or more)"},
-      {R"({"nodes":{"1.5":{"X":1,"Y":1}},"edges":[]})", R"(node key "1.5" is not a whole number of 1 or more)"},
+      {R"({"nodes":{"1.5":{"X":1,"Y":1}},"edges":[]})",
+       R"(node key "1.5" is not a whole number of 1 or more)"},
       {R"({"nodes":{"a":{"X":1,"Y":1}},"edges":[]})", R"(node key "a" is not a whole number of 1 or more)"},
       {R"({"nodes":{"1":{"Y":1}},"edges":[]})", "node 1 has no numeric X"},
       {R"({"nodes":{"1":{"X":1,"Y":"2"}},"edges":[]})", "node 1 has no numeric Y"},
@@ -67,7 +68,8 @@ TEST(FigureRecord, FaultsGiveNoRecord) {
        "edges[0].stepsStart is not a whole number from 0 to 100"},
       {R"({"nodes":{"1":{"X":1,"Y":1}},"edges":[{"p1":1,"p2":1,"stepsStart":101}]})",
        "edges[0].stepsStart is not a whole number from 0 to 100"},
-      {R"({"nodes":{"1":{"X":1,"Y":1}},"edges":[{"p1":1,"p2":1,"diode":1}]})", "edges[0].diode is not true or false"},
+      {R"({"nodes":{"1":{"X":1,"Y":1}},"edges":[{"p1":1,"p2":1,"diode":1}]})",
+       "edges[0].diode is not true or false"},
       {R"({"nodes":{"1":{"X":1,"Y":1}},"edges":[],"fix":1})", "fix is not a list"},
       {R"({"nodes":{"1":{"X":1,"Y":1}},"edges":[],"fix":[1,"2"]})", "fix[1] is not a whole number"},
   };
@@ -84,8 +86,9 @@ TEST(FigureRecord, WritesEveryMember) {
   r.edges = {{2, 10}};
   r.fix = {2, 10};
   r.hasFix = true;
-  EXPECT_EQ(figures::figureToJson(r).dump(),
-            R"({"nodes":{"2":{"X":5000,"Y":0.5},"10":{"X":0,"Y":9999}},"edges":[{"p1":2,"p2":10,"stepsStart":1,"diode":false}],"fix":[2,10]})");
+  EXPECT_EQ(
+      figures::figureToJson(r).dump(),
+      R"({"nodes":{"2":{"X":5000,"Y":0.5},"10":{"X":0,"Y":9999}},"edges":[{"p1":2,"p2":10,"stepsStart":1,"diode":false}],"fix":[2,10]})");
   // It reads back as the same record.
   EXPECT_EQ(figures::figureFromText(figures::figureToJson(r).dump()).record, r);
   r.hasFix = false;

@@ -12,7 +12,8 @@ using figures::LoadDataByFilenameOrIndex;
 
 // A quoted figure text padded with spaces to the given length.
 std::string quotedFigure(size_t length) {
-  std::string json = R"({"nodes":{"1":{"X":1,"Y":2},"2":{"X":3,"Y":4},"4":{"X":5,"Y":6}},"edges":[{"p1":1,"p2":4}],"fix":[1,4]})";
+  std::string json =
+      R"({"nodes":{"1":{"X":1,"Y":2},"2":{"X":3,"Y":4},"4":{"X":5,"Y":6}},"edges":[{"p1":1,"p2":4}],"fix":[1,4]})";
   std::string text = "\"" + json + "\"";
   if (text.size() < length) text.insert(text.size() - 1, length - text.size(), ' ');
   return text;
@@ -64,11 +65,13 @@ TEST(FigureTable, EveryCallGivesARecordOfItsOwn) {
 TEST(LevelOrder, FixedRows) {
   const auto& order = figures::Figures_Order_Array();
   ASSERT_EQ(order.size(), 141u);
-  const std::pair<int, int> rows[] = {{0, 0}, {1, 69}, {2, 209}, {3, 2}, {59, 15}, {68, 15}, {71, 50}, {126, 144}, {140, 158}};
+  const std::pair<int, int> rows[] = {{0, 0},   {1, 69},  {2, 209},   {3, 2},    {59, 15},
+                                      {68, 15}, {71, 50}, {126, 144}, {140, 158}};
   for (auto [position, id] : rows) EXPECT_EQ(figures::Figures_Order_ByIndex(position), id) << position;
   for (int p = 126; p <= 140; ++p) EXPECT_EQ(order[static_cast<size_t>(p)], 144 + p - 126);
   // Levels 60 and 69 play the very same figure.
-  EXPECT_EQ(Figures_Get(*figures::Figures_Order_ByIndex(59)), Figures_Get(*figures::Figures_Order_ByIndex(68)));
+  EXPECT_EQ(Figures_Get(*figures::Figures_Order_ByIndex(59)),
+            Figures_Get(*figures::Figures_Order_ByIndex(68)));
   EXPECT_FALSE(figures::Figures_Order_ByIndex(141));
   EXPECT_FALSE(figures::Figures_Order_ByIndex(-1));
   EXPECT_FALSE(figures::Figures_Order_ByIndex("x"));
@@ -133,8 +136,10 @@ TEST(LoadDataByFilenameOrIndex, NodeGapsAreKept) {
 TEST(LoadDataByFilenameOrIndex, BrokenRecordsGiveNothingAndOneLine) {
   const std::pair<const char*, const char*> cases[] = {
       {R"("{"nodes":{"1":{"X":1,"Y":2},"x2":{"X":3,"Y":4}},"edges":[],"fix":[1]}")", "node key \"x2\""},
-      {R"("{"nodes":{"1":{"X":1,"Y":2},"2":{"X":3,"Y":4}},"edges":[{"p1":1,"p2":3}],"fix":[1]}")", "names missing node 3"},
-      {R"("{"nodes":{"1":{"X":1,"Y":2},"2":{"X":3,"Y":4}},"edges":[{"p1":1,"p2":2}],"fix":[1,2]")", "does not parse"},
+      {R"("{"nodes":{"1":{"X":1,"Y":2},"2":{"X":3,"Y":4}},"edges":[{"p1":1,"p2":3}],"fix":[1]}")",
+       "names missing node 3"},
+      {R"("{"nodes":{"1":{"X":1,"Y":2},"2":{"X":3,"Y":4}},"edges":[{"p1":1,"p2":2}],"fix":[1,2]")",
+       "does not parse"},
       {R"("{}                                                   ")", "figure record is empty"},
   };
   for (auto [text, fault] : cases) {

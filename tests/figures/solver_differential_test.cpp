@@ -38,7 +38,8 @@ EdgeList randomEdges(std::mt19937& rng) {
 
 std::string describe(const EdgeList& edges) {
   std::string out;
-  for (const auto& e : edges) out += std::to_string(e.p1) + (e.diode ? ">" : "-") + std::to_string(e.p2) + " ";
+  for (const auto& e : edges)
+    out += std::to_string(e.p1) + (e.diode ? ">" : "-") + std::to_string(e.p2) + " ";
   return out;
 }
 

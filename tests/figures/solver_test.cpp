@@ -12,7 +12,9 @@ using figures::EdgeList;
 using figures::Sequence;
 using figures::SolveIt;
 
-std::vector<Sequence> only(Sequence s) { return {std::move(s)}; }
+std::vector<Sequence> only(Sequence s) {
+  return {std::move(s)};
+}
 
 struct Case {
   const char* name;
@@ -29,18 +31,33 @@ TEST(SolveIt, ResultsLogLinesAndMessages) {
        {{1, 2, 3, 1}, {2, 1, 3, 2}, {3, 2, 1, 3}},
        {"Results: ", "1: [1,2,3,1]", "2: [2,1,3,2]", "3: [3,2,1,3]"},
        "POSSIBLE: [[1,2,3,1],[2,1,3,2],[3,2,1,3]]"},
-      {"path", {{1, 2}, {2, 3}}, {{1, 2, 3}, {3, 2, 1}}, {"Results: ", "1: [1,2,3]", "2: Impossible", "3: [3,2,1]"},
+      {"path",
+       {{1, 2}, {2, 3}},
+       {{1, 2, 3}, {3, 2, 1}},
+       {"Results: ", "1: [1,2,3]", "2: Impossible", "3: [3,2,1]"},
        "POSSIBLE: [[1,2,3],[3,2,1]]"},
       {"one-way", {{1, 2, true}}, {{1, 2}}, {"Results: ", "1: [1,2]", "2: Impossible"}, "POSSIBLE: [[1,2]]"},
-      {"twice", {{1, 2}, {1, 2}}, {{1, 2, 1}, {2, 1, 2}}, {"Results: ", "1: [1,2,1]", "2: [2,1,2]"},
+      {"twice",
+       {{1, 2}, {1, 2}},
+       {{1, 2, 1}, {2, 1, 2}},
+       {"Results: ", "1: [1,2,1]", "2: [2,1,2]"},
        "POSSIBLE: [[1,2,1],[2,1,2]]"},
-      {"star", {{1, 2}, {1, 3}, {1, 4}}, {}, {"Results: ", "1: Impossible", "2: Impossible", "3: Impossible", "4: Impossible"},
+      {"star",
+       {{1, 2}, {1, 3}, {1, 4}},
+       {},
+       {"Results: ", "1: Impossible", "2: Impossible", "3: Impossible", "4: Impossible"},
        "IMPOSSIBLE"},
       {"empty", {}, {}, {"Results: "}, "IMPOSSIBLE"},
       // Stepping 1 to 2 on the two-way edge uses up the first edge joining them: the one-way one.
-      {"first joining edge", {{2, 1, true}, {1, 2}}, {{2, 1, 2}, {1, 2, 1}}, {"Results: ", "2: [2,1,2]", "1: [1,2,1]"},
+      {"first joining edge",
+       {{2, 1, true}, {1, 2}},
+       {{2, 1, 2}, {1, 2, 1}},
+       {"Results: ", "2: [2,1,2]", "1: [1,2,1]"},
        "POSSIBLE: [[2,1,2],[1,2,1]]"},
-      {"loop", {{1, 1}, {1, 2}}, {{1, 1, 2}, {2, 1, 1}}, {"Results: ", "1: [1,1,2]", "2: [2,1,1]"},
+      {"loop",
+       {{1, 1}, {1, 2}},
+       {{1, 1, 2}, {2, 1, 1}},
+       {"Results: ", "1: [1,1,2]", "2: [2,1,1]"},
        "POSSIBLE: [[1,1,2],[2,1,1]]"},
   };
   for (const auto& c : cases) {
@@ -59,7 +76,8 @@ TEST(SolveIt, ResultsLogLinesAndMessages) {
     auto first = SolveIt(c.edges, true, true);
     EXPECT_EQ(first, c.results.empty() ? std::vector<Sequence>{} : std::vector<Sequence>{c.results.front()});
     EXPECT_TRUE(captured.lines.empty());
-    EXPECT_EQ(captured.messages, c.results.empty() ? std::vector<std::string>{"IMPOSSIBLE"} : std::vector<std::string>{});
+    EXPECT_EQ(captured.messages,
+              c.results.empty() ? std::vector<std::string>{"IMPOSSIBLE"} : std::vector<std::string>{});
   }
 }
 
