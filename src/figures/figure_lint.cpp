@@ -3,15 +3,11 @@
 #include <map>
 
 #include "figures/compact_text.h"
+#include "figures/embedded_figures.h"
 #include "figures/figure_record.h"
 #include "figures/figure_table.h"
 #include "figures/solution_check.h"
 #include "figures/solver.h"
-
-namespace figures_embedded {
-extern const std::vector<std::string_view> kTable;
-extern const std::string_view kOrder;
-}  // namespace figures_embedded
 
 namespace figures {
 namespace {

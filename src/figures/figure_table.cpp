@@ -5,12 +5,7 @@
 
 #include "figures/compact_text.h"
 #include "figures/diagnostics.h"
-
-// Compiled in from assets/figures at build time.
-namespace figures_embedded {
-extern const std::vector<std::string_view> kTable;
-extern const std::string_view kOrder;
-}  // namespace figures_embedded
+#include "figures/embedded_figures.h"
 
 namespace figures {
 namespace {
