@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "shape.h"
@@ -13,5 +14,11 @@ std::vector<Shape> pictureShapes();  // houses, envelopes, arrows, boats, trees,
 std::vector<Shape> glyphShapes();    // letters, digits and symbols
 
 std::vector<Shape> allShapes();
+
+// A drawing from polylines of (x, y) pairs; a polyline whose last point repeats its first
+// closes. With crossings, a node goes wherever two strokes cross.
+using Strokes = std::vector<std::vector<double>>;
+Shape shapeFromStrokes(const std::string& family, const std::string& name, const Strokes& strokes,
+                       bool crossings = false);
 
 }  // namespace figuregen

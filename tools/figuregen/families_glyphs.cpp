@@ -6,17 +6,8 @@
 namespace figuregen {
 namespace {
 
-using Strokes = std::vector<std::vector<double>>;
-
 Shape glyph(const std::string& family, const std::string& name, const Strokes& strokes, bool crossings = false) {
-  ShapeBuilder b(family, name);
-  for (const auto& s : strokes) {
-    std::vector<int> ids;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) ids.push_back(b.node(s[i], s[i + 1]));
-    b.path(ids);
-  }
-  if (crossings) b.nodesAtCrossings();
-  return b.finish();
+  return shapeFromStrokes(family, name, strokes, crossings);
 }
 
 }  // namespace
@@ -84,6 +75,18 @@ std::vector<Shape> glyphShapes() {
   symbol("tetrahedron", {{2.5, 0, 5, 4, 0, 4, 2.5, 0}, {2.5, 0, 3, 2.6, 5, 4}, {3, 2.6, 0, 4}});
   symbol("octahedron", {{2.5, 0, 5, 3, 2.5, 6, 0, 3, 2.5, 0}, {0, 3, 3.2, 3.8, 5, 3}, {2.5, 0, 3.2, 3.8, 2.5, 6}, {0, 3, 1.8, 2.4, 5, 3}, {2.5, 0, 1.8, 2.4, 2.5, 6}});
   return out;
+}
+
+Shape shapeFromStrokes(const std::string& family, const std::string& name, const Strokes& strokes,
+                       bool crossings) {
+  ShapeBuilder b(family, name);
+  for (const auto& s : strokes) {
+    std::vector<int> ids;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) ids.push_back(b.node(s[i], s[i + 1]));
+    b.path(ids);
+  }
+  if (crossings) b.nodesAtCrossings();
+  return b.finish();
 }
 
 std::vector<Shape> allShapes() {

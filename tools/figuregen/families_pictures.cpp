@@ -8,18 +8,8 @@
 namespace figuregen {
 namespace {
 
-using Strokes = std::vector<std::vector<double>>;
-
-// A picture from polylines (x, y pairs); a polyline whose last point repeats its first closes.
 Shape picture(const std::string& family, const std::string& name, const Strokes& strokes, bool crossings = false) {
-  ShapeBuilder b(family, name);
-  for (const auto& s : strokes) {
-    std::vector<int> ids;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) ids.push_back(b.node(s[i], s[i + 1]));
-    b.path(ids);
-  }
-  if (crossings) b.nodesAtCrossings();
-  return b.finish();
+  return shapeFromStrokes(family, name, strokes, crossings);
 }
 
 void houses(std::vector<Shape>& out) {
