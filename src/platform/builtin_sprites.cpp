@@ -25,14 +25,15 @@ void drawNode(cairo_t* cr, int) {
   cairo_stroke(cr);
 }
 
-// A soft white puff: opaque in the middle, fading smoothly to nothing at its edge. It is
-// wider than a node, so a puff shows as a halo around the node from its first frame.
+// A soft white puff: brightest in the middle, fading smoothly to nothing at its edge. It is a
+// little wider than a node, so a puff shows as a halo around the node from its first frame,
+// and it stays translucent, so puffs piled up by a quick drag never hide the edges' colours.
 void drawParticle(cairo_t* cr, int) {
-  const double c = 64, r = 62;
+  const double c = 48, r = 47;
   cairo_pattern_t* fall = cairo_pattern_create_radial(c, c, 0, c, c, r);
-  cairo_pattern_add_color_stop_rgba(fall, 0.0, 1, 1, 1, 1.0);
-  cairo_pattern_add_color_stop_rgba(fall, 0.45, 1, 1, 1, 0.9);
-  cairo_pattern_add_color_stop_rgba(fall, 0.75, 1, 1, 1, 0.45);
+  cairo_pattern_add_color_stop_rgba(fall, 0.0, 1, 1, 1, 0.8);
+  cairo_pattern_add_color_stop_rgba(fall, 0.45, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(fall, 0.75, 1, 1, 1, 0.2);
   cairo_pattern_add_color_stop_rgba(fall, 1.0, 1, 1, 1, 0.0);
   cairo_arc(cr, c, c, r, 0, kTau);
   cairo_set_source(cr, fall);
@@ -45,7 +46,7 @@ void drawParticle(cairo_t* cr, int) {
 const std::vector<VectorSpriteArt>& builtinSprites() {
   static const std::vector<VectorSpriteArt> art = {
       {"Spr_Node", 96, 96, 48, 48, 1, drawNode},
-      {"Spr_Particle", 128, 128, 64, 64, 1, drawParticle},
+      {"Spr_Particle", 96, 96, 48, 48, 1, drawParticle},
   };
   return art;
 }
