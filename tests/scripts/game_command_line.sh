@@ -36,4 +36,9 @@ out=$(check 0 "script" "$game" --headless --data-dir "$tmp/data" --config Poki -
 [[ -d $tmp/data ]] || { echo "FAIL: the data folder was not made"; fail=1; }
 out=$(printf 'frames 1\nwobble\n' | check 2 "unknown command" "$game" --headless --script -)
 [[ $out == *"line 2"* ]] || { echo "FAIL: the bad line is not named: $out"; fail=1; }
+
+# Launches are counted in the data folder and the count survives the run.
+for _ in 1 2 3; do "$game" --headless --data-dir "$tmp/launches" --frames 2 || fail=1; done
+count=$(tail -n +2 "$tmp/launches/SessionsCount.dat" 2>/dev/null)
+[[ $count == '{"count":3}' ]] || { echo "FAIL: launch count after three runs: $count"; fail=1; }
 exit $fail
