@@ -80,6 +80,7 @@ FigureParse figureFromJson(const nlohmann::json& json) {
   auto edges = json.find("edges");
   if (edges == json.end()) return fault("figure record has no edges");
   if (!edges->is_array()) return fault("edges is not a list");
+  int traversals = 0;
   for (size_t i = 0; i < edges->size(); ++i) {
     const auto& edge = (*edges)[i];
     if (!edge.is_object()) return fault(edgeName(i) + " is not an object");
@@ -104,6 +105,10 @@ FigureParse figureFromJson(const nlohmann::json& json) {
       if (!it->is_boolean()) return fault(edgeName(i) + ".diode is not true or false");
       out.diode = it->get<bool>();
     }
+    // Counted as the edges come, so that no sum can grow past an int.
+    traversals += out.stepsStart;
+    if (traversals > kMaxTraversalCount)
+      return fault("figure record has more than " + std::to_string(kMaxTraversalCount) + " traversals");
     record.edges.push_back(out);
   }
 

@@ -44,8 +44,9 @@ struct FigureParse {
 // the empty record, nodes not an object, a node key that is not the plain decimal form of a
 // whole number of 1 or more, a node without numeric X and Y, edges not a list, an edge whose
 // p1 or p2 is not a whole number or names a missing node, a stepsStart that is not a whole
-// number from 0 to kMaxStepsStart, a diode that is not true or false, a fix that is not a list
-// of whole numbers. Other members are ignored. Absent stepsStart reads 1, absent diode false.
+// number from 0 to kMaxStepsStart, more than kMaxTraversalCount traversals in all, a diode
+// that is not true or false, a fix that is not a list of whole numbers. Other members are
+// ignored. Absent stepsStart reads 1, absent diode false.
 FigureParse figureFromJson(const nlohmann::json& json);
 
 // As figureFromJson, on JSON text read with readFigureJson; text that is not JSON is a fault.
@@ -60,5 +61,9 @@ int traversalCount(const FigureRecord& record);
 
 // No figure needs more, and a larger count would only make the solver run for ever.
 inline constexpr int kMaxStepsStart = 100;
+
+// The same for the sum of stepsStart over a record: the solver walks every traversal, one
+// call deeper each, and the check scans the list for every stop. Real figures have a few dozen.
+inline constexpr int kMaxTraversalCount = 1000;
 
 }  // namespace figures

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "figures/figure_json.h"
 
 namespace {
@@ -77,6 +79,26 @@ TEST(FigureRecord, FaultsGiveNoRecord) {
     auto parse = figures::figureFromText(text);
     EXPECT_FALSE(parse.record) << text;
     EXPECT_EQ(parse.fault, fault) << text;
+  }
+}
+
+// The solver walks every traversal in turn and the check scans the list for each stop, so a
+// record far past any figure would hang or crash them: the count has a ceiling.
+TEST(FigureRecord, TraversalsHaveACeiling) {
+  const std::pair<int, bool> cases[] = {{figures::kMaxTraversalCount, true},
+                                        {figures::kMaxTraversalCount + 1, false}};
+  for (auto [count, read] : cases) {
+    std::string edges;
+    for (int left = count; left > 0; left -= figures::kMaxStepsStart)
+      edges += std::string(edges.empty() ? "" : ",") + R"({"p1":1,"p2":2,"stepsStart":)" +
+               std::to_string(std::min(left, figures::kMaxStepsStart)) + "}";
+    auto parse =
+        figures::figureFromText(R"({"nodes":{"1":{"X":1,"Y":1},"2":{"X":2,"Y":2}},"edges":[)" + edges + "]}");
+    EXPECT_EQ(parse.record.has_value(), read) << count;
+    if (!read) {
+      EXPECT_EQ(parse.fault,
+                "figure record has more than " + std::to_string(figures::kMaxTraversalCount) + " traversals");
+    }
   }
 }
 
