@@ -32,6 +32,14 @@ std::optional<int> numberText(std::string_view text) {
   return value;
 }
 
+// Characters of UTF-8 text, not bytes: a name typed in the creator may hold any letters.
+size_t characterCount(std::string_view text) {
+  size_t count = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
 std::optional<FigureRecord> parsedOrLogged(const std::string& what, FigureParse parse) {
   if (!parse.record) logLine(what + ": " + parse.fault);
   return std::move(parse.record);
@@ -99,7 +107,7 @@ std::optional<FigureRecord> LoadDataByFilenameOrIndex(int id) {
 }
 
 std::optional<FigureRecord> LoadDataByFilenameOrIndex(std::string_view source) {
-  if (source.size() > kLongestName)
+  if (characterCount(source) > kLongestName)
     return parsedOrLogged("LoadDataByFilenameOrIndex", figureFromText(StringToText(source)));
   if (auto number = numberText(source)) return Figures_Get(*number);
 

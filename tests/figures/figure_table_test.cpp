@@ -102,6 +102,13 @@ TEST(LoadDataByFilenameOrIndex, FiftyCharactersAreANameFiftyOneAFigureText) {
   ASSERT_EQ(captured.lines.size(), 1u);
   EXPECT_EQ(captured.lines[0], "LoadDataByFilenameOrIndex: figure text does not parse as JSON");
 
+  // Characters, not bytes: 48 Cyrillic letters (96 bytes) and two digits make a name.
+  std::string cyrillic;
+  for (int i = 0; i < 48; ++i) cyrillic += "\u0444";
+  EXPECT_EQ(LoadDataByFilenameOrIndex(cyrillic + "12"), Figures_Get(12));
+  EXPECT_FALSE(LoadDataByFilenameOrIndex(cyrillic + "123"));
+  EXPECT_EQ(captured.lines.size(), 2u);
+
   // The same quoted figure at 51 characters or more is parsed.
   auto parsed = LoadDataByFilenameOrIndex(quotedFigure(120));
   ASSERT_TRUE(parsed);
