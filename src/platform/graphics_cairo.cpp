@@ -79,7 +79,7 @@ CairoGraphics::~CairoGraphics() {
   if (finished_) cairo_surface_destroy(finished_);
   for (auto& [id, s] : images_) cairo_surface_destroy(s);
   for (auto& [k, s] : cache_) cairo_surface_destroy(s);
-  for (SpriteEntry& e : sprites_)
+  for (SpriteEntry& e : sprites_.entries())
     if (e.pixels) cairo_surface_destroy(e.pixels);
   for (auto& [k, l] : layouts_) g_object_unref(l);
   for (PangoFontDescription* d : fonts_) pango_font_description_free(d);
@@ -290,52 +290,30 @@ SpriteId CairoGraphics::registerVectorSprite(std::string name, double w, double 
     return 0;
   }
   SpriteEntry e;
-  e.alive = true;
-  e.name = name;
+  e.name = std::move(name);
   e.w = w, e.h = h, e.originX = originX, e.originY = originY;
   e.frames = frames;
   e.draw = std::move(draw);
-  if (auto it = spriteNames_.find(name); it != spriteNames_.end()) {
-    dropCache(it->second);
-    sprites_[it->second - 1] = std::move(e);
-    return it->second;
-  }
-  sprites_.push_back(std::move(e));
-  const SpriteId id = static_cast<SpriteId>(sprites_.size());
-  if (!name.empty()) spriteNames_[std::move(name)] = id;
-  return id;
+  // A replaced sprite keeps its id; what was rendered of its old art must go.
+  if (SpriteId old = sprites_.byName(e.name)) dropCache(old);
+  return sprites_.put(std::move(e));
 }
 
-CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) {
-  if (s < 1 || s > static_cast<int>(sprites_.size()) || !sprites_[s - 1].alive) return nullptr;
-  return &sprites_[s - 1];
-}
+CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) { return sprites_.find(s); }
 
-const CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) const {
-  return const_cast<CairoGraphics*>(this)->entry(s);
-}
+const CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) const { return sprites_.find(s); }
 
 SpriteId CairoGraphics::sprite(std::string_view name) {
-  if (auto it = spriteNames_.find(std::string(name)); it != spriteNames_.end()) return it->second;
+  if (SpriteId id = sprites_.byName(name)) return id;
   say("graphics: there is no sprite named " + std::string(name));
   return 0;
 }
 
-int CairoGraphics::spriteFrames(SpriteId s) const {
-  return entry(s) ? entry(s)->frames : 0;
-}
-double CairoGraphics::spriteWidth(SpriteId s) const {
-  return entry(s) ? entry(s)->w : 0;
-}
-double CairoGraphics::spriteHeight(SpriteId s) const {
-  return entry(s) ? entry(s)->h : 0;
-}
-double CairoGraphics::spriteOriginX(SpriteId s) const {
-  return entry(s) ? entry(s)->originX : 0;
-}
-double CairoGraphics::spriteOriginY(SpriteId s) const {
-  return entry(s) ? entry(s)->originY : 0;
-}
+int CairoGraphics::spriteFrames(SpriteId s) const { return sprites_.frames(s); }
+double CairoGraphics::spriteWidth(SpriteId s) const { return sprites_.width(s); }
+double CairoGraphics::spriteHeight(SpriteId s) const { return sprites_.height(s); }
+double CairoGraphics::spriteOriginX(SpriteId s) const { return sprites_.originX(s); }
+double CairoGraphics::spriteOriginY(SpriteId s) const { return sprites_.originY(s); }
 
 cairo_surface_t* CairoGraphics::renderFrame(const SpriteEntry& e, int frame, double scale) const {
   const int w = std::max(1, static_cast<int>(std::ceil(e.w * scale - 1e-6)));
@@ -591,11 +569,9 @@ SpriteId CairoGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, 
   cairo_destroy(c);
   cairo_surface_flush(copy);
   SpriteEntry e;
-  e.alive = true;
   e.w = w, e.h = h, e.originX = originX, e.originY = originY;
   e.pixels = copy;
-  sprites_.push_back(std::move(e));
-  return static_cast<SpriteId>(sprites_.size());
+  return sprites_.put(std::move(e));
 }
 
 void CairoGraphics::freeSprite(SpriteId s) {
@@ -603,9 +579,7 @@ void CairoGraphics::freeSprite(SpriteId s) {
   if (!e) return;
   dropCache(s);
   if (e->pixels) cairo_surface_destroy(e->pixels);
-  if (auto it = spriteNames_.find(e->name); it != spriteNames_.end() && it->second == s)
-    spriteNames_.erase(it);
-  *e = SpriteEntry{};
+  sprites_.erase(s);
 }
 
 bool CairoGraphics::saveImagePng(ImageId id, const std::string& path) {

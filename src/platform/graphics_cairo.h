@@ -13,6 +13,7 @@
 
 #include "platform/builtin_sprites.h"
 #include "platform/graphics.h"
+#include "platform/sprite_table.h"
 #include "platform/log.h"
 
 typedef struct _PangoContext PangoContext;
@@ -162,8 +163,7 @@ class CairoGraphics : public Graphics {
   std::map<ImageId, cairo_surface_t*> images_;
   ImageId nextImage_ = 1;
 
-  std::vector<SpriteEntry> sprites_;  // id - 1; ids are never reused
-  std::unordered_map<std::string, SpriteId> spriteNames_;
+  SpriteTable<SpriteEntry> sprites_;
   std::unordered_map<CacheKey, cairo_surface_t*, CacheKeyHash> cache_;
   std::size_t cacheBytes_ = 0;
 

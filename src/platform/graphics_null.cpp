@@ -38,42 +38,16 @@ SpriteId NullGraphics::registerVectorSprite(std::string name, double w, double h
   if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(originX) || !std::isfinite(originY) ||
       w <= 0 || h <= 0 || frames < 1 || !draw)
     return 0;
-  SpriteInfo s{true, name, w, h, originX, originY, frames};
-  if (auto it = names_.find(name); it != names_.end()) {
-    sprites_[it->second - 1] = s;
-    return it->second;
-  }
-  sprites_.push_back(s);
-  const SpriteId id = static_cast<SpriteId>(sprites_.size());
-  if (!name.empty()) names_[std::move(name)] = id;
-  return id;
+  return sprites_.put(SpriteInfo{true, std::move(name), w, h, originX, originY, frames});
 }
 
-const NullGraphics::SpriteInfo* NullGraphics::info(SpriteId s) const {
-  if (s < 1 || s > static_cast<int>(sprites_.size()) || !sprites_[s - 1].alive) return nullptr;
-  return &sprites_[s - 1];
-}
+SpriteId NullGraphics::sprite(std::string_view name) { return sprites_.byName(name); }
 
-SpriteId NullGraphics::sprite(std::string_view name) {
-  auto it = names_.find(std::string(name));
-  return it == names_.end() ? 0 : it->second;
-}
-
-int NullGraphics::spriteFrames(SpriteId s) const {
-  return info(s) ? info(s)->frames : 0;
-}
-double NullGraphics::spriteWidth(SpriteId s) const {
-  return info(s) ? info(s)->w : 0;
-}
-double NullGraphics::spriteHeight(SpriteId s) const {
-  return info(s) ? info(s)->h : 0;
-}
-double NullGraphics::spriteOriginX(SpriteId s) const {
-  return info(s) ? info(s)->originX : 0;
-}
-double NullGraphics::spriteOriginY(SpriteId s) const {
-  return info(s) ? info(s)->originY : 0;
-}
+int NullGraphics::spriteFrames(SpriteId s) const { return sprites_.frames(s); }
+double NullGraphics::spriteWidth(SpriteId s) const { return sprites_.width(s); }
+double NullGraphics::spriteHeight(SpriteId s) const { return sprites_.height(s); }
+double NullGraphics::spriteOriginX(SpriteId s) const { return sprites_.originX(s); }
+double NullGraphics::spriteOriginY(SpriteId s) const { return sprites_.originY(s); }
 
 TextSize NullGraphics::measureText(std::string_view text, Font font) {
   const double size = font == Font::Font_50 ? 50 : 30;
@@ -114,15 +88,11 @@ SpriteId NullGraphics::spriteFromImage(ImageId id, int, int, int w, int h, doubl
   if (!imageExists(id) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
       !std::isfinite(originX) || !std::isfinite(originY))
     return 0;
-  sprites_.push_back(SpriteInfo{true, "", double(w), double(h), originX, originY, 1});
-  return static_cast<SpriteId>(sprites_.size());
+  return sprites_.put(SpriteInfo{true, "", double(w), double(h), originX, originY, 1});
 }
 
 void NullGraphics::freeSprite(SpriteId s) {
-  const SpriteInfo* i = info(s);
-  if (!i) return;
-  if (auto it = names_.find(i->name); it != names_.end() && it->second == s) names_.erase(it);
-  sprites_[s - 1] = SpriteInfo{};
+  sprites_.erase(s);
 }
 
 bool NullGraphics::saveImagePng(ImageId id, const std::string& path) {
@@ -132,7 +102,7 @@ bool NullGraphics::saveImagePng(ImageId id, const std::string& path) {
 }
 
 bool NullGraphics::saveSpritePng(SpriteId s, const std::string& path) {
-  if (!info(s)) return false;
+  if (!sprites_.find(s)) return false;
   saved_.push_back(path);
   return true;
 }

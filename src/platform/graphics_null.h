@@ -7,6 +7,7 @@
 
 #include "platform/builtin_sprites.h"
 #include "platform/graphics.h"
+#include "platform/sprite_table.h"
 
 // Draws nothing and keeps the state a game can read back: colour, alpha, spaces, GUI size,
 // images and sprites with their sizes and origins (the built-in ones too, so image boxes work).
@@ -78,7 +79,6 @@ class NullGraphics : public Graphics {
     double w = 0, h = 0, originX = 0, originY = 0;
     int frames = 1;
   };
-  const SpriteInfo* info(SpriteId s) const;
 
   Camera camera_;
   int windowW_ = 0, windowH_ = 0;
@@ -93,7 +93,6 @@ class NullGraphics : public Graphics {
   std::map<ImageId, Size> images_;
   ImageId nextImage_ = 1;
   std::vector<ImageId> targets_;
-  std::vector<SpriteInfo> sprites_;  // id - 1; ids are never reused
-  std::unordered_map<std::string, SpriteId> names_;
+  SpriteTable<SpriteInfo> sprites_;
   std::vector<std::string> saved_;
 };
