@@ -263,16 +263,20 @@ void OverlayDialogs::draw(Graphics& g) {
   std::vector<std::string> lines = wrap(g, item.prompt, Font::Font_50, innerW);
   double textH = bigLine * static_cast<double>(lines.size());
 
-  if (item.kind == Kind::Message) {
-    double buttonH = bigLine + 30, buttonW = 200;
-    double panelH = kPad + textH + 40 + buttonH + kPad;
-    double panelY = (H - panelH) / 2;
+  // The panel with its frame and the prompt (or message) inside.
+  auto panel = [&](double panelY, double panelH) {
     g.setColor(kPanel);
     g.rectangle(panelX, panelY, panelX + panelW, panelY + panelH, false);
     g.setColor(kHint);
     g.rectangle(panelX, panelY, panelX + panelW, panelY + panelH, true, 3);
     g.setColor(kInk);
     drawLines(g, lines, panelX + kPad, panelY + kPad, bigLine, Font::Font_50);
+  };
+  if (item.kind == Kind::Message) {
+    double buttonH = bigLine + 30, buttonW = 200;
+    double panelH = kPad + textH + 40 + buttonH + kPad;
+    double panelY = (H - panelH) / 2;
+    panel(panelY, panelH);
     double by = panelY + kPad + textH + 40, bx = W / 2 - buttonW / 2;
     g.setColor(kButton);
     g.rectangle(bx, by, bx + buttonW, by + buttonH, false);
@@ -283,12 +287,7 @@ void OverlayDialogs::draw(Graphics& g) {
     double noteH = notANumber_ ? smallLine + 10 : 0;
     double panelH = kPad + textH + 30 + fieldH + 20 + noteH + smallLine + kPad;
     double panelY = std::max(20.0, H * 0.4 - panelH / 2);
-    g.setColor(kPanel);
-    g.rectangle(panelX, panelY, panelX + panelW, panelY + panelH, false);
-    g.setColor(kHint);
-    g.rectangle(panelX, panelY, panelX + panelW, panelY + panelH, true, 3);
-    g.setColor(kInk);
-    drawLines(g, lines, panelX + kPad, panelY + kPad, bigLine, Font::Font_50);
+    panel(panelY, panelH);
 
     double fx = panelX + kPad, fy = panelY + kPad + textH + 30;
     g.setColor(kFieldFill);
