@@ -10,6 +10,16 @@
 namespace figuregen {
 namespace {
 
+// A number in the current colour, centred on p.
+void centredNumber(cairo_t* cr, int value, Point p, double size) {
+  cairo_set_font_size(cr, size);
+  std::string t = std::to_string(value);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, t.c_str(), &ext);
+  cairo_move_to(cr, p.x - ext.width / 2 - ext.x_bearing, p.y - ext.height / 2 - ext.y_bearing);
+  cairo_show_text(cr, t.c_str());
+}
+
 void drawFigure(cairo_t* cr, const Figure& f, double x0, double y0, double size) {
   // Figure units 0..10000 onto the cell, as the board does at margin 0.1.
   auto px = [&](Point p) { return Point{x0 + (0.08 + 0.8 * p.x / 10000) * size, y0 + (0.08 + 0.8 * p.y / 10000) * size}; };
@@ -45,12 +55,7 @@ void drawFigure(cairo_t* cr, const Figure& f, double x0, double y0, double size)
       cairo_arc(cr, m.x, m.y, 22 * unit, 0, 2 * std::numbers::pi);
       cairo_fill(cr);
       cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_set_font_size(cr, 28 * unit);
-      std::string t = std::to_string(e.steps);
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, t.c_str(), &ext);
-      cairo_move_to(cr, m.x - ext.width / 2 - ext.x_bearing, m.y - ext.height / 2 - ext.y_bearing);
-      cairo_show_text(cr, t.c_str());
+      centredNumber(cr, e.steps, m, 28 * unit);
     }
   }
   std::vector<int> number = nodeNumbers(f.points);
@@ -63,12 +68,7 @@ void drawFigure(cairo_t* cr, const Figure& f, double x0, double y0, double size)
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_set_line_width(cr, 3 * unit);
     cairo_stroke(cr);
-    cairo_set_font_size(cr, 40 * unit);
-    std::string t = std::to_string(number[i]);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, t.c_str(), &ext);
-    cairo_move_to(cr, p.x - ext.width / 2 - ext.x_bearing, p.y - ext.height / 2 - ext.y_bearing);
-    cairo_show_text(cr, t.c_str());
+    centredNumber(cr, number[i], p, 40 * unit);
   }
 }
 
