@@ -8,7 +8,8 @@ std::optional<fs::path> findAssets(const fs::path& executable) {
   std::error_code ec;
   fs::path exe = fs::canonical(executable, ec);
   if (ec) exe = executable;
-  const fs::path candidates[] = {exe.parent_path() / "assets", exe.parent_path() / ".." / "share" / "zerindel" / "assets",
+  const fs::path candidates[] = {exe.parent_path() / "assets",
+                                 exe.parent_path() / ".." / "share" / "zerindel" / "assets",
                                  fs::path(ZERINDEL_INSTALL_ASSETS)};
   for (const fs::path& c : candidates)
     if (fs::is_directory(c, ec)) return c;

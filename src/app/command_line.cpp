@@ -74,8 +74,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return {std::nullopt, "zerindel: --window needs WxH"};
       auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !parseWhole(v.substr(0, x), w, 100) || !parseWhole(v.substr(x + 1), h, 100) ||
-          w > 16384 || h > 16384)
+      if (x == std::string::npos || !parseWhole(v.substr(0, x), w, 100) ||
+          !parseWhole(v.substr(x + 1), h, 100) || w > 16384 || h > 16384)
         return {std::nullopt, "zerindel: bad value for --window: " + v};
       c.windowW = static_cast<int>(w);
       c.windowH = static_cast<int>(h);

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
 
   auto assets = findAssets(argv[0]);
   if (!assets) {
-    std::cerr << "zerindel: cannot find the asset folder next to " << argv[0] << " or in " << ZERINDEL_INSTALL_ASSETS
-              << "\n";
+    std::cerr << "zerindel: cannot find the asset folder next to " << argv[0] << " or in "
+              << ZERINDEL_INSTALL_ASSETS << "\n";
     return 1;
   }
   if (auto missing = missingAsset(*assets)) {

@@ -7,7 +7,8 @@
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
-  runtime.addRoom({"Room_Start", 1080, 1920, [](Runtime& r) {
+  runtime.addRoom({"Room_Start", 1080, 1920,
+                   [](Runtime& r) {
                      r.create<Start_GoToNext>(0, 0, 0);
                      // Each start of the game counts once, here where every launch passes.
                      r.create<SessionsCount>(0, 0, 0);

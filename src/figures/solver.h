@@ -64,7 +64,8 @@ concept SolverEdgeLike = requires(const E& e) {
 
 // An edge held directly or through a pointer (raw or smart).
 template <class T>
-concept SolvableEdge = SolverEdgeLike<std::remove_cvref_t<T>> || requires(const std::remove_cvref_t<T>& item) {
+concept SolvableEdge = SolverEdgeLike<std::remove_cvref_t<T>> ||
+    requires(const std::remove_cvref_t<T>& item) {
   requires SolverEdgeLike<std::remove_cvref_t<decltype(*item)>>;
 };
 
@@ -82,8 +83,8 @@ const auto& edgeObject(const T& item) {
 // An edge with a steps field stands that many times, else once: board edges carry steps, the
 // traversals still owed, so the board solves what remains; creator edges stand once each.
 template <std::ranges::input_range R>
-  requires SolvableEdge<std::ranges::range_reference_t<R>>
-std::vector<Sequence> SolveIt_Current(R&& edgeEntities, bool firstOnly = false, bool message = false) {
+requires SolvableEdge<std::ranges::range_reference_t<R>> std::vector<Sequence> SolveIt_Current(
+    R&& edgeEntities, bool firstOnly = false, bool message = false) {
   EdgeList list;
   for (auto&& item : edgeEntities) {
     const auto& e = detail::edgeObject(item);

@@ -48,10 +48,12 @@ class SdlHostWindow : public HostWindow {
 class SystemClock : public Clock {
  public:
   double seconds() override {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
   }
   std::int64_t unixSeconds() override {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
   }
 };
@@ -60,18 +62,28 @@ int keyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   switch (k) {
-    case SDLK_SPACE: return Key_Space;
-    case SDLK_LEFT: return Key_Left;
-    case SDLK_RIGHT: return Key_Right;
-    case SDLK_UP: return Key_Up;
-    case SDLK_DOWN: return Key_Down;
+    case SDLK_SPACE:
+      return Key_Space;
+    case SDLK_LEFT:
+      return Key_Left;
+    case SDLK_RIGHT:
+      return Key_Right;
+    case SDLK_UP:
+      return Key_Up;
+    case SDLK_DOWN:
+      return Key_Down;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return Key_Shift;
-    case SDLK_ESCAPE: return Key_Escape;
+    case SDLK_RSHIFT:
+      return Key_Shift;
+    case SDLK_ESCAPE:
+      return Key_Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key_Enter;
-    case SDLK_F11: return Key_F11;
-    default: return -1;
+    case SDLK_KP_ENTER:
+      return Key_Enter;
+    case SDLK_F11:
+      return Key_F11;
+    default:
+      return -1;
   }
 }
 
@@ -112,7 +124,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     SDL_Quit();
     return 1;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     std::cerr << "zerindel: cannot draw into the window: " << SDL_GetError() << "\n";
@@ -171,11 +184,14 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       InputState& in = runtime.input();
       double ratio = host.pixelRatio();
       switch (e.type) {
-        case SDL_QUIT: running = false; return;
+        case SDL_QUIT:
+          running = false;
+          return;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitCameraToWindow();
           return;
-        default: break;
+        default:
+          break;
       }
       if (dialogs.active()) {
         dialogs.handleEvent(e);
@@ -200,8 +216,11 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
           in.pressKey(k);
           break;
         }
-        case SDL_KEYUP: in.releaseKey(keyFromSdl(e.key.keysym.sym)); break;
-        default: break;
+        case SDL_KEYUP:
+          in.releaseKey(keyFromSdl(e.key.keysym.sym));
+          break;
+        default:
+          break;
       }
     };
 

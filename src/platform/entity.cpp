@@ -4,10 +4,14 @@
 
 #include "platform/runtime.h"
 
-Entity::Entity() { alarm.fill(-1); }
+Entity::Entity() {
+  alarm.fill(-1);
+}
 Entity::~Entity() = default;
 
-void Entity::destroy() { destroyed_ = true; }
+void Entity::destroy() {
+  destroyed_ = true;
+}
 
 void Entity::onDraw() {
   if (sprite == 0) return;

@@ -90,7 +90,8 @@ class Graphics {
   virtual void drawImage(ImageId id, double x, double y, double xscale = 1, double yscale = 1,
                          double alpha = 1) = 0;
   // A sprite made from a copy of part of an image, with its origin.
-  virtual SpriteId spriteFromImage(ImageId id, int x, int y, int w, int h, double originX, double originY) = 0;
+  virtual SpriteId spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                                   double originY) = 0;
   virtual void freeSprite(SpriteId s) = 0;
   virtual bool saveImagePng(ImageId id, const std::string& path) = 0;
   virtual bool saveSpritePng(SpriteId s, const std::string& path) = 0;

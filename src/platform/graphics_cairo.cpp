@@ -299,9 +299,13 @@ SpriteId CairoGraphics::registerVectorSprite(std::string name, double w, double 
   return sprites_.put(std::move(e));
 }
 
-CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) { return sprites_.find(s); }
+CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) {
+  return sprites_.find(s);
+}
 
-const CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) const { return sprites_.find(s); }
+const CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) const {
+  return sprites_.find(s);
+}
 
 SpriteId CairoGraphics::sprite(std::string_view name) {
   if (SpriteId id = sprites_.byName(name)) return id;
@@ -309,11 +313,21 @@ SpriteId CairoGraphics::sprite(std::string_view name) {
   return 0;
 }
 
-int CairoGraphics::spriteFrames(SpriteId s) const { return sprites_.frames(s); }
-double CairoGraphics::spriteWidth(SpriteId s) const { return sprites_.width(s); }
-double CairoGraphics::spriteHeight(SpriteId s) const { return sprites_.height(s); }
-double CairoGraphics::spriteOriginX(SpriteId s) const { return sprites_.originX(s); }
-double CairoGraphics::spriteOriginY(SpriteId s) const { return sprites_.originY(s); }
+int CairoGraphics::spriteFrames(SpriteId s) const {
+  return sprites_.frames(s);
+}
+double CairoGraphics::spriteWidth(SpriteId s) const {
+  return sprites_.width(s);
+}
+double CairoGraphics::spriteHeight(SpriteId s) const {
+  return sprites_.height(s);
+}
+double CairoGraphics::spriteOriginX(SpriteId s) const {
+  return sprites_.originX(s);
+}
+double CairoGraphics::spriteOriginY(SpriteId s) const {
+  return sprites_.originY(s);
+}
 
 cairo_surface_t* CairoGraphics::renderFrame(const SpriteEntry& e, int frame, double scale) const {
   const int w = std::max(1, static_cast<int>(std::ceil(e.w * scale - 1e-6)));

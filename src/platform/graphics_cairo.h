@@ -13,8 +13,8 @@
 
 #include "platform/builtin_sprites.h"
 #include "platform/graphics.h"
-#include "platform/sprite_table.h"
 #include "platform/log.h"
+#include "platform/sprite_table.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;

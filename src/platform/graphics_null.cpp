@@ -41,13 +41,25 @@ SpriteId NullGraphics::registerVectorSprite(std::string name, double w, double h
   return sprites_.put(SpriteInfo{true, std::move(name), w, h, originX, originY, frames});
 }
 
-SpriteId NullGraphics::sprite(std::string_view name) { return sprites_.byName(name); }
+SpriteId NullGraphics::sprite(std::string_view name) {
+  return sprites_.byName(name);
+}
 
-int NullGraphics::spriteFrames(SpriteId s) const { return sprites_.frames(s); }
-double NullGraphics::spriteWidth(SpriteId s) const { return sprites_.width(s); }
-double NullGraphics::spriteHeight(SpriteId s) const { return sprites_.height(s); }
-double NullGraphics::spriteOriginX(SpriteId s) const { return sprites_.originX(s); }
-double NullGraphics::spriteOriginY(SpriteId s) const { return sprites_.originY(s); }
+int NullGraphics::spriteFrames(SpriteId s) const {
+  return sprites_.frames(s);
+}
+double NullGraphics::spriteWidth(SpriteId s) const {
+  return sprites_.width(s);
+}
+double NullGraphics::spriteHeight(SpriteId s) const {
+  return sprites_.height(s);
+}
+double NullGraphics::spriteOriginX(SpriteId s) const {
+  return sprites_.originX(s);
+}
+double NullGraphics::spriteOriginY(SpriteId s) const {
+  return sprites_.originY(s);
+}
 
 TextSize NullGraphics::measureText(std::string_view text, Font font) {
   const double size = font == Font::Font_50 ? 50 : 30;

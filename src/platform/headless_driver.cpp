@@ -82,7 +82,9 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   if (!firstRoom.empty()) runtime_->startRoom(firstRoom);
 }
 
-HeadlessDriver::~HeadlessDriver() { runtime_.reset(); }
+HeadlessDriver::~HeadlessDriver() {
+  runtime_.reset();
+}
 
 void HeadlessDriver::frames(int n) {
   for (int i = 0; i < n && !runtime_->quitRequested(); ++i) {
@@ -99,7 +101,9 @@ void HeadlessDriver::moveTo(double x, double y) {
   runtime_->input().windowY = c.toWindowY(y);
 }
 
-void HeadlessDriver::mouse(double x, double y) { moveTo(x, y); }
+void HeadlessDriver::mouse(double x, double y) {
+  moveTo(x, y);
+}
 void HeadlessDriver::press(double x, double y) {
   moveTo(x, y);
   runtime_->input().setLeft(true);
@@ -116,17 +120,27 @@ void HeadlessDriver::rrelease(double x, double y) {
   moveTo(x, y);
   runtime_->input().setRight(false);
 }
-void HeadlessDriver::keyDown(int key) { runtime_->input().pressKey(key); }
-void HeadlessDriver::keyUp(int key) { runtime_->input().releaseKey(key); }
+void HeadlessDriver::keyDown(int key) {
+  runtime_->input().pressKey(key);
+}
+void HeadlessDriver::keyUp(int key) {
+  runtime_->input().releaseKey(key);
+}
 void HeadlessDriver::key(int key) {
   runtime_->input().pressKey(key);
   keysToRelease_.push_back(key);
 }
 
-bool HeadlessDriver::answer(const std::string& text) { return dialogs_->answerOldest(text); }
-bool HeadlessDriver::cancel() { return dialogs_->cancelOldest(); }
+bool HeadlessDriver::answer(const std::string& text) {
+  return dialogs_->answerOldest(text);
+}
+bool HeadlessDriver::cancel() {
+  return dialogs_->cancelOldest();
+}
 
-bool HeadlessDriver::screenshot(const std::string& path) { return graphics_->saveScreenPng(path); }
+bool HeadlessDriver::screenshot(const std::string& path) {
+  return graphics_->saveScreenPng(path);
+}
 
 nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json out;

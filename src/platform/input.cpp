@@ -7,8 +7,8 @@ struct Named {
   const char* name;
   int key;
 };
-constexpr Named kNamed[] = {{"space", Key_Space}, {"left", Key_Left},     {"right", Key_Right},
-                            {"up", Key_Up},       {"down", Key_Down},     {"shift", Key_Shift},
+constexpr Named kNamed[] = {{"space", Key_Space},   {"left", Key_Left},   {"right", Key_Right},
+                            {"up", Key_Up},         {"down", Key_Down},   {"shift", Key_Shift},
                             {"escape", Key_Escape}, {"enter", Key_Enter}, {"f11", Key_F11}};
 }  // namespace
 

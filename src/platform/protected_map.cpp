@@ -55,7 +55,6 @@ bool parseWhole(std::string_view text, T& value, int base) {
   return ec == std::errc{} && ptr == end;
 }
 
-
 }  // namespace
 
 std::string encodeProtectedMap(const nlohmann::json& map) {

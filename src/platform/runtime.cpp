@@ -23,7 +23,9 @@ Runtime& Runtime::current() {
   return *gCurrent;
 }
 
-bool Runtime::exists() { return gCurrent != nullptr; }
+bool Runtime::exists() {
+  return gCurrent != nullptr;
+}
 
 void Runtime::log(std::string_view line) {
   if (services_.log) services_.log->line(line);
@@ -61,7 +63,9 @@ void Runtime::freeDestroyed() {
 
 // --- screens ----------------------------------------------------------------------------------
 
-void Runtime::addRoom(RoomDef room) { rooms_.push_back(std::move(room)); }
+void Runtime::addRoom(RoomDef room) {
+  rooms_.push_back(std::move(room));
+}
 
 bool Runtime::hasRoom(const std::string& name) const {
   return std::any_of(rooms_.begin(), rooms_.end(), [&](const RoomDef& r) { return r.name == name; });
@@ -72,7 +76,9 @@ const RoomDef& Runtime::room() const {
   return roomIndex_ < rooms_.size() ? rooms_[roomIndex_] : none;
 }
 
-const std::string& Runtime::roomName() const { return room().name; }
+const std::string& Runtime::roomName() const {
+  return room().name;
+}
 
 bool Runtime::startRoom(const std::string& name) {
   for (std::size_t i = 0; i < rooms_.size(); ++i)
@@ -102,7 +108,9 @@ void Runtime::gotoNextRoom() {
     log("There is no screen after " + roomName());
 }
 
-void Runtime::restartRoom() { pendingRoom_ = roomIndex_; }
+void Runtime::restartRoom() {
+  pendingRoom_ = roomIndex_;
+}
 
 void Runtime::changeRoom() {
   std::size_t next = *pendingRoom_;
@@ -130,8 +138,12 @@ void Runtime::beginRoom(std::size_t index) {
 
 // --- camera -----------------------------------------------------------------------------------
 
-int Runtime::windowWidth() const { return services_.window ? services_.window->width() : room().width; }
-int Runtime::windowHeight() const { return services_.window ? services_.window->height() : room().height; }
+int Runtime::windowWidth() const {
+  return services_.window ? services_.window->width() : room().width;
+}
+int Runtime::windowHeight() const {
+  return services_.window ? services_.window->height() : room().height;
+}
 
 void Runtime::fitCameraToWindow() {
   double cw = room().width, ch = room().height;

@@ -21,7 +21,7 @@
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual double seconds() = 0;          // monotonic
+  virtual double seconds() = 0;            // monotonic
   virtual std::int64_t unixSeconds() = 0;  // calendar time
 };
 
@@ -248,4 +248,6 @@ class Runtime {
 };
 
 // The running runtime, for free functions of the game.
-inline Runtime& rt() { return Runtime::current(); }
+inline Runtime& rt() {
+  return Runtime::current();
+}

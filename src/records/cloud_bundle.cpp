@@ -18,7 +18,6 @@ void logLine(const std::string& text) {
   rt().log("cloud bundle: " + text);
 }
 
-
 // Names shown in log lines come from outside: keep them short and printable.
 std::string shown(std::string_view name) {
   std::string out;

@@ -34,7 +34,8 @@ constexpr int kMaxTraversals = 48;
 
 std::vector<FigureRecord> allFigures() {
   std::vector<FigureRecord> out;
-  for (int id = 0; id < figures::kFigureCount; ++id) out.push_back(figures::Figures_Get(id).value_or(FigureRecord{}));
+  for (int id = 0; id < figures::kFigureCount; ++id)
+    out.push_back(figures::Figures_Get(id).value_or(FigureRecord{}));
   return out;
 }
 
@@ -43,7 +44,9 @@ const std::vector<FigureRecord>& table() {
   return figures;
 }
 
-double distance(FigureNode a, FigureNode b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+double distance(FigureNode a, FigureNode b) {
+  return std::hypot(a.X - b.X, a.Y - b.Y);
+}
 
 double segmentDistance(FigureNode a, FigureNode b, FigureNode p) {
   double dx = b.X - a.X, dy = b.Y - a.Y;
@@ -109,10 +112,13 @@ bool samePuzzle(const Labelled& g, const Labelled& h) {
   std::function<bool(int)> extend = [&](int u) {
     if (u == g.n) return true;
     for (int x = 0; x < h.n; ++x) {
-      if (used[static_cast<size_t>(x)] || h.colour[static_cast<size_t>(x)] != g.colour[static_cast<size_t>(u)]) continue;
+      if (used[static_cast<size_t>(x)] ||
+          h.colour[static_cast<size_t>(x)] != g.colour[static_cast<size_t>(u)])
+        continue;
       bool fits = true;
       for (int w = 0; w < u && fits; ++w)
-        fits = g.label[static_cast<size_t>(u)][static_cast<size_t>(w)] == h.label[static_cast<size_t>(x)][static_cast<size_t>(image[static_cast<size_t>(w)])];
+        fits = g.label[static_cast<size_t>(u)][static_cast<size_t>(w)] ==
+               h.label[static_cast<size_t>(x)][static_cast<size_t>(image[static_cast<size_t>(w)])];
       if (!fits) continue;
       image[static_cast<size_t>(u)] = x;
       used[static_cast<size_t>(x)] = true;
@@ -142,7 +148,8 @@ TEST(FigureContent, EveryFigureIsOneDrawingWithAtMostOneEdgePerPair) {
     for (const FigureEdge& e : r.edges) {
       EXPECT_NE(e.p1, e.p2);
       EXPECT_GE(e.stepsStart, 1);
-      EXPECT_TRUE(pairs.insert(std::minmax(e.p1, e.p2)).second) << "two edges join " << e.p1 << " and " << e.p2;
+      EXPECT_TRUE(pairs.insert(std::minmax(e.p1, e.p2)).second)
+          << "two edges join " << e.p1 << " and " << e.p2;
       parent[find(e.p1)] = find(e.p2);
     }
     std::set<int> parts;
@@ -180,15 +187,18 @@ TEST(FigureContent, EveryFigureIsReadableOnTheBoard) {
     EXPECT_LE(r.nodes.size(), kMaxNodes);
     EXPECT_LE(figures::traversalCount(r), kMaxTraversals);
     for (const auto& [key, node] : r.nodes) {
-      EXPECT_TRUE(node.X >= 0 && node.X < 10000 && node.Y >= 0 && node.Y < 10000) << "node " << key << " outside the work area";
+      EXPECT_TRUE(node.X >= 0 && node.X < 10000 && node.Y >= 0 && node.Y < 10000)
+          << "node " << key << " outside the work area";
       for (const auto& [other, there] : r.nodes) {
         if (key < other) {
-          EXPECT_GE(distance(node, there) * kWorldPerUnit, kMinNodeGapWorld) << "nodes " << key << " and " << other;
+          EXPECT_GE(distance(node, there) * kWorldPerUnit, kMinNodeGapWorld)
+              << "nodes " << key << " and " << other;
         }
       }
       for (const FigureEdge& e : r.edges) {
         if (e.p1 != key && e.p2 != key) {
-          EXPECT_GE(segmentDistance(r.nodes.at(e.p1), r.nodes.at(e.p2), node) * kWorldPerUnit, kMinClearanceWorld)
+          EXPECT_GE(segmentDistance(r.nodes.at(e.p1), r.nodes.at(e.p2), node) * kWorldPerUnit,
+                    kMinClearanceWorld)
               << "node " << key << " and edge " << e.p1 << "-" << e.p2;
         }
       }
@@ -207,7 +217,8 @@ TEST(FigureContent, NoPuzzleTwiceWhateverTheNumberingOrDrawing) {
   for (const FigureRecord& r : table()) graphs.push_back(labelled(r));
   for (size_t a = 0; a < graphs.size(); ++a)
     for (size_t b = a + 1; b < graphs.size(); ++b)
-      EXPECT_FALSE(samePuzzle(graphs[a], graphs[b])) << "figures " << a << " and " << b << " are the same puzzle";
+      EXPECT_FALSE(samePuzzle(graphs[a], graphs[b]))
+          << "figures " << a << " and " << b << " are the same puzzle";
 }
 
 TEST(FigureContent, LevelOrderKeepsItsTellingRows) {

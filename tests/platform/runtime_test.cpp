@@ -65,7 +65,8 @@ TEST(Runtime, FrameRunsEventsInOrder) {
   w.rt->input().setLeft(true);
   events.clear();
   w.rt->frame();
-  EXPECT_EQ(events, (std::vector<std::string>{"a:alarm3", "a:pressed", "a:step", "a:draw", "a:drawend", "a:gui"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"a:alarm3", "a:pressed", "a:step", "a:draw", "a:drawend", "a:gui"}));
 }
 
 TEST(Runtime, AlarmsCountDownOncePerFrameAndFireOnce) {
@@ -152,10 +153,14 @@ TEST(Runtime, ScreenChangeCleansUpAtFrameEndAndKeepsPersistentOnes) {
   World w;
   int starts = 0;
   w.rt->addRoom({"One", 1080, 1920, [&](Runtime& r) { probe(r, "one"); }, {}});
-  w.rt->addRoom({"Two", 800, 1600, [&](Runtime& r) {
+  w.rt->addRoom({"Two",
+                 800,
+                 1600,
+                 [&](Runtime& r) {
                    ++starts;
                    probe(r, "two");
-                 }, {}});
+                 },
+                 {}});
   w.rt->startRoom("One");
   Probe* keeper = probe(*w.rt, "keeper");
   keeper->persistent = true;

@@ -69,16 +69,16 @@ std::vector<nlohmann::json> run(const std::string& script, int* code = nullptr, 
 }  // namespace
 
 TEST(Script, PressesAreSeenByTheNextFrameInWorldUnits) {
-  auto dumps = run(
-      "# a comment\n\n"
-      "press 300 400\n"
-      "dump\n"
-      "frames 3\n"
-      "release 300 400\n"
-      "frames 1\n"
-      "dump\n"
-      "quit\n"
-      "dump\n");
+  auto dumps =
+      run("# a comment\n\n"
+          "press 300 400\n"
+          "dump\n"
+          "frames 3\n"
+          "release 300 400\n"
+          "frames 1\n"
+          "dump\n"
+          "quit\n"
+          "dump\n");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["frame"], 0);
   EXPECT_EQ(dumps[0]["entities"][0]["presses"], 0);
@@ -97,18 +97,18 @@ TEST(Script, PressesAreSeenByTheNextFrameInWorldUnits) {
 }
 
 TEST(Script, KeysDialogsMessagesGotoAndLevel) {
-  auto dumps = run(
-      "key q\n"
-      "frames 2\n"
-      "answer Ada Lovelace\n"
-      "frames 1\n"
-      "key enter\n"
-      "frames 1\n"
-      "set level 7\n"
-      "dump\n"
-      "goto Test_Two\n"
-      "frames 1\n"
-      "dump\n");
+  auto dumps =
+      run("key q\n"
+          "frames 2\n"
+          "answer Ada Lovelace\n"
+          "frames 1\n"
+          "key enter\n"
+          "frames 1\n"
+          "set level 7\n"
+          "dump\n"
+          "goto Test_Two\n"
+          "frames 1\n"
+          "dump\n");
   ASSERT_EQ(dumps.size(), 2u);
   const auto& e = dumps[0]["entities"][0];
   EXPECT_EQ(e["keys"], 1);  // down for one frame only
@@ -125,11 +125,8 @@ TEST(Script, BadLinesStopWithCodeTwoAndNameTheLine) {
     const char* script;
     const char* named;
   } cases[] = {
-      {"frames 1\nfly 1 2\n", "line 2"},
-      {"press 1\n", "line 1"},
-      {"key nosuchkey\n", "line 1"},
-      {"goto Room_Nowhere\n", "line 1"},
-      {"frames many\n", "line 1"},
+      {"frames 1\nfly 1 2\n", "line 2"}, {"press 1\n", "line 1"},     {"key nosuchkey\n", "line 1"},
+      {"goto Room_Nowhere\n", "line 1"}, {"frames many\n", "line 1"},
   };
   for (const auto& c : cases) {
     int code = 0;

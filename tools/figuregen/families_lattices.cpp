@@ -27,8 +27,12 @@ Shape grid(const std::string& name, int cols, int rows, CellRule cell, DiagonalR
   return b.finish();
 }
 
-bool all(int, int) { return true; }
-int none(int, int) { return 0; }
+bool all(int, int) {
+  return true;
+}
+int none(int, int) {
+  return 0;
+}
 
 // A region of the triangle lattice given row by row from the top: where each row starts
 // (in sides) and how many points it holds. Points one side apart are joined.
@@ -52,7 +56,8 @@ Shape triangleLattice(int side) {
 }
 
 // Hexagons with pointy tops around the given centres (in hexagon steps).
-Shape honeycomb(const std::string& name, const std::vector<std::pair<double, double>>& centres, bool hubs = false) {
+Shape honeycomb(const std::string& name, const std::vector<std::pair<double, double>>& centres,
+                bool hubs = false) {
   ShapeBuilder b("honeycomb", name);
   const double w = std::sqrt(3.0);
   for (auto [cx, cy] : centres) {
@@ -73,7 +78,8 @@ Shape honeycomb(const std::string& name, const std::vector<std::pair<double, dou
 
 std::vector<Shape> latticeShapes() {
   std::vector<Shape> out;
-  for (auto [c, r] : std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 1}, {5, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}, {4, 4}})
+  for (auto [c, r] : std::vector<std::pair<int, int>>{
+           {2, 1}, {3, 1}, {4, 1}, {5, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}, {4, 4}})
     out.push_back(grid("grid " + std::to_string(c) + "x" + std::to_string(r), c, r, all, none));
   auto slash = [](int, int) { return 1; };
   auto alternate = [](int x, int y) { return (x + y) % 2 ? 1 : 2; };
@@ -81,7 +87,8 @@ std::vector<Shape> latticeShapes() {
   auto checkerX = [](int x, int y) { return (x + y) % 2 ? 0 : 3; };
   auto rowsAlternate = [](int, int y) { return y % 2 ? 1 : 2; };
   auto colsAlternate = [](int x, int) { return x % 2 ? 1 : 2; };
-  for (auto [c, r] : std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {3, 3}, {4, 3}}) {
+  for (auto [c, r] :
+       std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {3, 3}, {4, 3}}) {
     std::string size = std::to_string(c) + "x" + std::to_string(r);
     out.push_back(grid("grid " + size + " slashes", c, r, all, slash));
     if (c * r > 1) out.push_back(grid("grid " + size + " diamonds", c, r, all, alternate));
@@ -93,21 +100,29 @@ std::vector<Shape> latticeShapes() {
   out.push_back(grid("grid 2x2 crossed", 2, 2, all, [](int, int) { return 3; }));
   out.push_back(grid("grid 3x1 crossed", 3, 1, all, [](int, int) { return 3; }));
   out.push_back(grid("grid 3x3 centre", 3, 3, all, [](int x, int y) { return x == 1 && y == 1 ? 3 : 0; }));
-  out.push_back(grid("grid 3x3 corners", 3, 3, all, [](int x, int y) { return x != 1 && y != 1 ? (x == y ? 2 : 1) : 0; }));
-  out.push_back(grid("grid 3x3 ring", 3, 3, all, [](int x, int y) { return x == 1 && y == 1 ? 0 : (x + y) % 2 ? 0 : (x == y ? 2 : 1); }));
+  out.push_back(grid("grid 3x3 corners", 3, 3, all,
+                     [](int x, int y) { return x != 1 && y != 1 ? (x == y ? 2 : 1) : 0; }));
+  out.push_back(grid("grid 3x3 ring", 3, 3, all, [](int x, int y) {
+    return x == 1 && y == 1 ? 0 : (x + y) % 2 ? 0 : (x == y ? 2 : 1);
+  }));
   out.push_back(grid("grid 4x4 diamond", 4, 4, all, [](int x, int y) { return (x < 2) == (y < 2) ? 1 : 2; }));
-  out.push_back(grid("grid 4x4 centre", 4, 4, all, [](int x, int y) { return (x == 1 || x == 2) && (y == 1 || y == 2) ? ((x == y) ? 2 : 1) : 0; }));
+  out.push_back(grid("grid 4x4 centre", 4, 4, all, [](int x, int y) {
+    return (x == 1 || x == 2) && (y == 1 || y == 2) ? ((x == y) ? 2 : 1) : 0;
+  }));
   // Cut-out regions of a grid.
   auto plus = [](int x, int y) { return x == 1 || y == 1; };
   out.push_back(grid("plus 3x3", 3, 3, plus, none));
-  out.push_back(grid("plus 3x3 diagonals", 3, 3, plus, [](int x, int y) { return x == 1 && y == 1 ? 3 : 0; }));
+  out.push_back(
+      grid("plus 3x3 diagonals", 3, 3, plus, [](int x, int y) { return x == 1 && y == 1 ? 3 : 0; }));
   out.push_back(grid("plus 3x3 slashes", 3, 3, plus, alternate));
   auto frame = [](int x, int y) { return !(x == 1 && y == 1); };
-  out.push_back(grid("frame 3x3 corners", 3, 3, frame, [](int x, int y) { return x != 1 && y != 1 ? (x == y ? 1 : 2) : 0; }));
+  out.push_back(grid("frame 3x3 corners", 3, 3, frame,
+                     [](int x, int y) { return x != 1 && y != 1 ? (x == y ? 1 : 2) : 0; }));
   out.push_back(grid("frame 3x3 slashes", 3, 3, frame, slash));
   auto frame4 = [](int x, int y) { return x == 0 || y == 0 || x == 3 || y == 3; };
   out.push_back(grid("frame 4x4", 4, 4, frame4, none));
-  out.push_back(grid("frame 4x4 corners", 4, 4, frame4, [](int x, int y) { return (x == 0 || x == 3) && (y == 0 || y == 3) ? 3 : 0; }));
+  out.push_back(grid("frame 4x4 corners", 4, 4, frame4,
+                     [](int x, int y) { return (x == 0 || x == 3) && (y == 0 || y == 3) ? 3 : 0; }));
   auto ell = [](int x, int y) { return x == 0 || y == 2; };
   out.push_back(grid("ell 3x3", 3, 3, ell, alternate));
   auto tee = [](int x, int y) { return y == 0 || x == 1; };
@@ -126,7 +141,9 @@ std::vector<Shape> latticeShapes() {
   out.push_back(grid("checker 4x4", 4, 4, checker, none));
   auto diamond = [](int x, int y) { return std::abs(2 * x - 3) + std::abs(2 * y - 3) <= 4; };
   out.push_back(grid("round 4x4", 4, 4, diamond, none));
-  out.push_back(grid("round 4x4 cut", 4, 4, diamond, [](int x, int y) { return std::abs(2 * x - 3) + std::abs(2 * y - 3) == 4 ? ((x < 2) == (y < 2) ? 1 : 2) : 0; }));
+  out.push_back(grid("round 4x4 cut", 4, 4, diamond, [](int x, int y) {
+    return std::abs(2 * x - 3) + std::abs(2 * y - 3) == 4 ? ((x < 2) == (y < 2) ? 1 : 2) : 0;
+  }));
 
   for (int side = 1; side <= 5; ++side) out.push_back(triangleLattice(side));
   out.push_back(triangleRows("rhombus 2x2", {{0, 3}, {0.5, 3}, {1, 3}}));

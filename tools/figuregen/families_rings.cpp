@@ -16,7 +16,9 @@ std::string setName(const std::vector<int>& steps) {
 
 // n points on a circle, each joined to the points `step` further on, for every step given.
 Shape circulant(int n, const std::vector<int>& steps) {
-  std::string family = steps.size() == 1 && steps[0] == 1 ? "polygon" : steps.size() == 1 ? "star" : "star polygon";
+  std::string family = steps.size() == 1 && steps[0] == 1 ? "polygon"
+                       : steps.size() == 1                ? "star"
+                                                          : "star polygon";
   ShapeBuilder b(family, "circulant " + std::to_string(n) + setName(steps));
   auto pts = ring(n, 1, n % 2 ? 0 : 180.0 / n * (n % 4 == 0 ? 1 : 0));
   std::vector<int> ids;
@@ -33,7 +35,8 @@ Shape circulant(int n, const std::vector<int>& steps) {
 Shape crossedStar(int n, int k) {
   ShapeBuilder b("star", "crossed star " + std::to_string(n) + "/" + std::to_string(k));
   auto pts = ring(n, 1);  // a point straight up, as stars are drawn
-  for (int i = 0; i < n; ++i) b.edge(b.node(pts[static_cast<size_t>(i)]), b.node(pts[static_cast<size_t>((i + k) % n)]));
+  for (int i = 0; i < n; ++i)
+    b.edge(b.node(pts[static_cast<size_t>(i)]), b.node(pts[static_cast<size_t>((i + k) % n)]));
   b.nodesAtCrossings();
   return b.finish();
 }
@@ -52,7 +55,8 @@ Shape wheel(int n, int every) {
 // Two rings of n, the inner turned half a step, each inner point joined to its two outer
 // neighbours; with a hub, the inner points also meet in the middle.
 Shape antiprism(int n, double inner, bool hub, bool innerRing = true) {
-  ShapeBuilder b("antiprism", "antiprism " + std::to_string(n) + (hub ? " hub" : "") + (innerRing ? "" : " open"));
+  ShapeBuilder b("antiprism",
+                 "antiprism " + std::to_string(n) + (hub ? " hub" : "") + (innerRing ? "" : " open"));
   double turn = n % 2 ? 0 : 180.0 / n;
   auto out = ring(n, 1, turn), in = ring(n, inner, turn + 180.0 / n);
   std::vector<int> o, i;
@@ -140,7 +144,9 @@ Shape web(int n, int rings, bool hub) {
     r.push_back(ids);
   }
   for (int s = 0; s < n; ++s) {
-    for (int k = 0; k + 1 < rings; ++k) b.edge(r[static_cast<size_t>(k)][static_cast<size_t>(s)], r[static_cast<size_t>(k + 1)][static_cast<size_t>(s)]);
+    for (int k = 0; k + 1 < rings; ++k)
+      b.edge(r[static_cast<size_t>(k)][static_cast<size_t>(s)],
+             r[static_cast<size_t>(k + 1)][static_cast<size_t>(s)]);
     if (hub) b.edge(b.node(0, 0), r[0][static_cast<size_t>(s)]);
   }
   return b.finish();
@@ -180,14 +186,16 @@ Shape dodecahedron() {
 Shape octagonStarOfSquares() {
   ShapeBuilder b("star", "two squares");
   auto p = ring(8, 1);
-  for (int k = 0; k < 8; ++k) b.edge(b.node(p[static_cast<size_t>(k)]), b.node(p[static_cast<size_t>((k + 2) % 8)]));
+  for (int k = 0; k < 8; ++k)
+    b.edge(b.node(p[static_cast<size_t>(k)]), b.node(p[static_cast<size_t>((k + 2) % 8)]));
   b.nodesAtCrossings();
   return b.finish();
 }
 
 // Polygons inside polygons, each inner corner on the middle of an outer side.
 Shape nested(int n, int depth, bool spokes) {
-  ShapeBuilder b("nested", "nested " + std::to_string(n) + "x" + std::to_string(depth) + (spokes ? " spokes" : ""));
+  ShapeBuilder b("nested",
+                 "nested " + std::to_string(n) + "x" + std::to_string(depth) + (spokes ? " spokes" : ""));
   double turn = n % 2 ? 0 : 180.0 / n;
   std::vector<Point> pts = ring(n, 1, turn);
   for (int d = 0; d < depth; ++d) {
@@ -240,7 +248,8 @@ std::vector<Shape> ringShapes() {
       out.push_back(circulant(n, steps));
     }
   }
-  for (auto [n, k] : std::vector<std::pair<int, int>>{{5, 2}, {6, 2}, {7, 2}, {7, 3}, {8, 3}, {9, 2}, {10, 3}})
+  for (auto [n, k] :
+       std::vector<std::pair<int, int>>{{5, 2}, {6, 2}, {7, 2}, {7, 3}, {8, 3}, {9, 2}, {10, 3}})
     out.push_back(crossedStar(n, k));
   out.push_back(octagonStarOfSquares());
   for (int n = 3; n <= 12; ++n) out.push_back(wheel(n, 1));

@@ -9,7 +9,9 @@
 namespace figuregen {
 namespace {
 
-double dist(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double dist(Point a, Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 double segmentDistance(Point a, Point b, Point p) {
   double dx = b.x - a.x, dy = b.y - a.y;
@@ -19,7 +21,9 @@ double segmentDistance(Point a, Point b, Point p) {
   return dist({a.x + t * dx, a.y + t * dy}, p);
 }
 
-double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(Point o, Point a, Point b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // The angle between two directions as lines, 0 to 90 degrees.
 double lineAngle(Point u, Point v) {
@@ -37,10 +41,14 @@ double rayAngle(Point u, Point v) {
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::Plain: return "plain";
-    case Kind::Doubles: return "doubles";
-    case Kind::OneWay: return "one-way";
-    case Kind::Mixed: return "mixed";
+    case Kind::Plain:
+      return "plain";
+    case Kind::Doubles:
+      return "doubles";
+    case Kind::OneWay:
+      return "one-way";
+    case Kind::Mixed:
+      return "mixed";
   }
   return "?";
 }
@@ -100,7 +108,8 @@ Figure layOut(const Shape& shape, double halfExtent) {
 }
 
 bool Readability::good() const {
-  return inside && !overlap && nodeGap >= kMinNodeGap && clearance >= kMinClearance && angle >= kMinAngleDegrees;
+  return inside && !overlap && nodeGap >= kMinNodeGap && clearance >= kMinClearance &&
+         angle >= kMinAngleDegrees;
 }
 
 Readability measure(const std::vector<Point>& pts, const std::vector<Link>& links) {
@@ -112,7 +121,8 @@ Readability measure(const std::vector<Point>& pts, const std::vector<Link>& link
   for (const Link& e : links) {
     for (size_t k = 0; k < pts.size(); ++k) {
       if (static_cast<int>(k) == e.a || static_cast<int>(k) == e.b) continue;
-      r.clearance = std::min(r.clearance, segmentDistance(pts[static_cast<size_t>(e.a)], pts[static_cast<size_t>(e.b)], pts[k]));
+      r.clearance = std::min(
+          r.clearance, segmentDistance(pts[static_cast<size_t>(e.a)], pts[static_cast<size_t>(e.b)], pts[k]));
     }
   }
   for (size_t i = 0; i < links.size(); ++i) {

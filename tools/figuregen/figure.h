@@ -15,9 +15,9 @@ inline constexpr double kWorldPerUnit = 980.0 * 0.8 / 10000.0;
 
 // What the generator insists on, a little stricter than the game's readability rules so that
 // cutting coordinates to whole units can never break them.
-inline constexpr double kMinNodeGap = 1300;    // 102 world units
-inline constexpr double kMinClearance = 530;   // 41.5 world units from a node to a foreign edge
-inline constexpr double kMinAngleDegrees = 14; // between two edges that meet or cross
+inline constexpr double kMinNodeGap = 1300;     // 102 world units
+inline constexpr double kMinClearance = 530;    // 41.5 world units from a node to a foreign edge
+inline constexpr double kMinAngleDegrees = 14;  // between two edges that meet or cross
 inline constexpr int kMaxNodes = 24;
 inline constexpr int kMaxTraversals = 48;
 inline constexpr int kMaxOneWays = 8;     // they do not show on the board

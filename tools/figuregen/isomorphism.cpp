@@ -28,7 +28,8 @@ LabelledGraph::LabelledGraph(const Figure& figure) : n_(static_cast<int>(figure.
     for (int u = 0; u < n_; ++u) {
       std::vector<uint64_t> around;
       for (int v = 0; v < n_; ++v)
-        if (int l = label_[static_cast<size_t>(u)][static_cast<size_t>(v)]) around.push_back(mix(static_cast<uint64_t>(l), colour_[static_cast<size_t>(v)]));
+        if (int l = label_[static_cast<size_t>(u)][static_cast<size_t>(v)])
+          around.push_back(mix(static_cast<uint64_t>(l), colour_[static_cast<size_t>(v)]));
       std::sort(around.begin(), around.end());
       uint64_t h = mix(colour_[static_cast<size_t>(u)], around.size());
       for (uint64_t a : around) h = mix(h, a);
@@ -54,7 +55,8 @@ bool LabelledGraph::sameAs(const LabelledGraph& other) const {
     order.push_back(root);
     for (size_t q = order.size() - 1; q < order.size(); ++q)
       for (int v = 0; v < n_; ++v)
-        if (!placed[static_cast<size_t>(v)] && label_[static_cast<size_t>(order[q])][static_cast<size_t>(v)]) {
+        if (!placed[static_cast<size_t>(v)] &&
+            label_[static_cast<size_t>(order[q])][static_cast<size_t>(v)]) {
           placed[static_cast<size_t>(v)] = true;
           order.push_back(v);
         }
@@ -65,12 +67,15 @@ bool LabelledGraph::sameAs(const LabelledGraph& other) const {
     if (k == order.size()) return true;
     int u = order[k];
     for (int x = 0; x < n_; ++x) {
-      if (taken[static_cast<size_t>(x)] || other.colour_[static_cast<size_t>(x)] != colour_[static_cast<size_t>(u)]) continue;
+      if (taken[static_cast<size_t>(x)] ||
+          other.colour_[static_cast<size_t>(x)] != colour_[static_cast<size_t>(u)])
+        continue;
       bool fits = true;
       for (size_t j = 0; j < k && fits; ++j) {
         int w = order[j];
         int y = image[static_cast<size_t>(w)];
-        fits = label_[static_cast<size_t>(u)][static_cast<size_t>(w)] == other.label_[static_cast<size_t>(x)][static_cast<size_t>(y)];
+        fits = label_[static_cast<size_t>(u)][static_cast<size_t>(w)] ==
+               other.label_[static_cast<size_t>(x)][static_cast<size_t>(y)];
       }
       if (!fits) continue;
       image[static_cast<size_t>(u)] = x;

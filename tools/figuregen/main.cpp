@@ -2,8 +2,8 @@
 // families, and draws contact sheets and a difficulty plot of the result to look at.
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -59,9 +59,11 @@ bool parse(int argc, char** argv, Options& o) {
 
 std::string describe(const Candidate& c) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s n%zu T%d x2:%d ow%d | D %.1f dead %.3f", kindName(c.figure.kind()), c.figure.points.size(), c.figure.traversals(),
-                static_cast<int>(std::count_if(c.figure.links.begin(), c.figure.links.end(), [](const Link& e) { return e.steps > 1; })), c.figure.oneWays(),
-                c.difficulty.score, c.difficulty.deadEndShare);
+  std::snprintf(text, sizeof text, "%s n%zu T%d x2:%d ow%d | D %.1f dead %.3f", kindName(c.figure.kind()),
+                c.figure.points.size(), c.figure.traversals(),
+                static_cast<int>(std::count_if(c.figure.links.begin(), c.figure.links.end(),
+                                               [](const Link& e) { return e.steps > 1; })),
+                c.figure.oneWays(), c.difficulty.score, c.difficulty.deadEndShare);
   return text;
 }
 
@@ -71,7 +73,8 @@ int drawDrawings(const std::string& dir) {
     Figure f = layOut(s);
     Readability r = measure(f.points, f.links);
     char detail[160];
-    std::snprintf(detail, sizeof detail, "n%zu e%zu gap %.0f clear %.0f angle %.0f%s", f.points.size(), f.links.size(), r.nodeGap, r.clearance, r.angle, r.good() ? "" : " UNREADABLE");
+    std::snprintf(detail, sizeof detail, "n%zu e%zu gap %.0f clear %.0f angle %.0f%s", f.points.size(),
+                  f.links.size(), r.nodeGap, r.clearance, r.angle, r.good() ? "" : " UNREADABLE");
     entries.push_back({f, s.name, detail});
   }
   for (const auto& file : writeSheets(entries, dir + "/drawings", 6, 5, 300)) std::cout << file << "\n";
@@ -93,7 +96,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> rejected;
   std::vector<Candidate> pool = buildPool(o.seed, 200, rejected);
-  std::cout << pool.size() << " candidates from the drawings; " << rejected.size() << " drawings left out" << std::endl;
+  std::cout << pool.size() << " candidates from the drawings; " << rejected.size() << " drawings left out"
+            << std::endl;
   // Near the top the quick estimate is too rough to tell the closing fifteen from the rest:
   // everything that could reach them is measured again, as the report measures.
   constexpr int kReportWalks = 3000;
@@ -107,7 +111,9 @@ int main(int argc, char** argv) {
     std::vector<size_t> again;
     for (size_t i = 0; i < pool.size(); ++i)
       if (pool[i].difficulty.score >= near) again.push_back(i);
-    parallelFor(again.size(), [&](size_t k) { pool[again[k]].difficulty = measureDifficulty(pool[again[k]].figure, reportSeed, kReportWalks); });
+    parallelFor(again.size(), [&](size_t k) {
+      pool[again[k]].difficulty = measureDifficulty(pool[again[k]].figure, reportSeed, kReportWalks);
+    });
     std::cout << again.size() << " candidates near the top measured again" << std::endl;
   }
   Content content = selectContent(pool);
@@ -115,7 +121,9 @@ int main(int argc, char** argv) {
   // The chosen figures measured again with more walks, for the report.
   std::vector<Candidate> chosen;
   for (int c : content.table) chosen.push_back(pool[static_cast<size_t>(c)]);
-  parallelFor(chosen.size(), [&](size_t i) { chosen[i].difficulty = measureDifficulty(chosen[i].figure, reportSeed, kReportWalks); });
+  parallelFor(chosen.size(), [&](size_t i) {
+    chosen[i].difficulty = measureDifficulty(chosen[i].figure, reportSeed, kReportWalks);
+  });
 
   std::vector<TableEntry> entries(chosen.size());
   std::vector<double> solveMs(chosen.size());
@@ -123,7 +131,9 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     entries[i] = makeTableEntry(chosen[i].figure);
     solveMs[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (solveMs[i] > 200) std::cerr << "slow export: figure " << i << " (" << chosen[i].figure.label << ") " << solveMs[i] << " ms\n";
+    if (solveMs[i] > 200)
+      std::cerr << "slow export: figure " << i << " (" << chosen[i].figure.label << ") " << solveMs[i]
+                << " ms\n";
   });
   int bad = 0;
   for (size_t id = 0; id < entries.size(); ++id)
@@ -133,7 +143,8 @@ int main(int argc, char** argv) {
     }
   if (bad) return 1;
   size_t slowest = static_cast<size_t>(std::max_element(solveMs.begin(), solveMs.end()) - solveMs.begin());
-  std::cout << "slowest export: figure " << slowest << " (" << chosen[slowest].figure.label << ") " << solveMs[slowest] << " ms\n";
+  std::cout << "slowest export: figure " << slowest << " (" << chosen[slowest].figure.label << ") "
+            << solveMs[slowest] << " ms\n";
 
   {
     std::ofstream table(o.out + "/table.txt", std::ios::binary);
@@ -151,7 +162,8 @@ int main(int argc, char** argv) {
   if (o.report.empty()) return 0;
 
   std::vector<int> levelOf(chosen.size(), 0);
-  for (size_t p = content.order.size(); p-- > 0;) levelOf[static_cast<size_t>(content.order[p])] = static_cast<int>(p) + 1;
+  for (size_t p = content.order.size(); p-- > 0;)
+    levelOf[static_cast<size_t>(content.order[p])] = static_cast<int>(p) + 1;
   std::vector<SheetEntry> levels, others;
   std::vector<PlotBar> bars;
   std::ofstream report(o.report + "/report.txt");
@@ -160,13 +172,19 @@ int main(int argc, char** argv) {
   for (size_t p = 0; p < content.order.size(); ++p) {
     int id = content.order[p];
     const Candidate& c = chosen[static_cast<size_t>(id)];
-    levels.push_back({c.figure, "level " + std::to_string(p + 1) + "  #" + std::to_string(id) + "  " + c.figure.name, describe(c)});
-    bars.push_back({c.difficulty.score, static_cast<int>(c.figure.kind()), fixedPositions.count(static_cast<int>(p)) > 0 || p >= 126});
+    levels.push_back({c.figure,
+                      "level " + std::to_string(p + 1) + "  #" + std::to_string(id) + "  " + c.figure.name,
+                      describe(c)});
+    bars.push_back({c.difficulty.score, static_cast<int>(c.figure.kind()),
+                    fixedPositions.count(static_cast<int>(p)) > 0 || p >= 126});
     char line[300];
-    std::snprintf(line, sizeof line, "%5zu %3d %7.2f %6.2f %10.2f %9.4f  %-8s %6zu %2d %3d %5d %8d  %s\n", p + 1, id, content.target[p], c.difficulty.score, c.difficulty.log2InverseP,
-                  c.difficulty.deadEndShare, kindName(c.figure.kind()), c.figure.points.size(), c.figure.traversals(),
-                  static_cast<int>(std::count_if(c.figure.links.begin(), c.figure.links.end(), [](const Link& e) { return e.steps > 1; })), c.figure.maxSteps(),
-                  c.figure.oneWays(), c.figure.label.c_str());
+    std::snprintf(line, sizeof line, "%5zu %3d %7.2f %6.2f %10.2f %9.4f  %-8s %6zu %2d %3d %5d %8d  %s\n",
+                  p + 1, id, content.target[p], c.difficulty.score, c.difficulty.log2InverseP,
+                  c.difficulty.deadEndShare, kindName(c.figure.kind()), c.figure.points.size(),
+                  c.figure.traversals(),
+                  static_cast<int>(std::count_if(c.figure.links.begin(), c.figure.links.end(),
+                                                 [](const Link& e) { return e.steps > 1; })),
+                  c.figure.maxSteps(), c.figure.oneWays(), c.figure.label.c_str());
     report << line;
   }
   report << "\noutside the order:\n";
@@ -184,7 +202,9 @@ int main(int argc, char** argv) {
   for (const auto& f : writeSheets(telling, o.report + "/telling", 4, 2, 560)) std::cout << f << "\n";
   for (const auto& f : writeSheets(levels, o.report + "/levels", 6, 5, 300)) std::cout << f << "\n";
   for (const auto& f : writeSheets(others, o.report + "/others", 6, 5, 300)) std::cout << f << "\n";
-  writePlot(bars, o.report + "/difficulty.png", "Difficulty along the level order (bits of luck a random scribbler needs + 0.1 per traversal + 0.25 per one-way edge)");
+  writePlot(bars, o.report + "/difficulty.png",
+            "Difficulty along the level order (bits of luck a random scribbler needs + 0.1 per traversal + "
+            "0.25 per one-way edge)");
   std::cout << "wrote " << o.report << "/difficulty.png and report.txt\n";
   return 0;
 }

@@ -56,7 +56,8 @@ std::vector<Candidate> buildPool(uint64_t seed, int walks, std::vector<std::stri
       c.shape = static_cast<int>(i);
       all.push_back(std::move(c));
     }
-  parallelFor(all.size(), [&](size_t i) { all[i].difficulty = measureDifficulty(all[i].figure, seed, walks); });
+  parallelFor(all.size(),
+              [&](size_t i) { all[i].difficulty = measureDifficulty(all[i].figure, seed, walks); });
 
   // One candidate per puzzle.
   std::vector<Candidate> pool;

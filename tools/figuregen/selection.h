@@ -9,9 +9,9 @@ namespace figuregen {
 
 // The content: which candidate each figure id holds, and the level order.
 struct Content {
-  std::vector<int> table;     // figure id -> candidate index; 228 entries
-  std::vector<int> order;     // level position -> figure id; 141 entries
-  std::vector<double> target; // the difficulty each level position aimed at
+  std::vector<int> table;      // figure id -> candidate index; 228 entries
+  std::vector<int> order;      // level position -> figure id; 141 entries
+  std::vector<double> target;  // the difficulty each level position aimed at
 };
 
 // Picks 228 figures from the pool and lays out the 141 levels: plain figures first, repeated

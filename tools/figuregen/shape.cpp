@@ -11,7 +11,9 @@ namespace {
 
 constexpr double kSame = 1e-6;
 
-double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(Point o, Point a, Point b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Where along a to b the point p lies (0 to 1), if it lies on the open segment.
 bool onSegment(Point a, Point b, Point p, double& t) {
@@ -45,20 +47,26 @@ void ShapeBuilder::edge(int a, int b) {
   shape_.links.push_back({a, b, 1, false});
 }
 
-void ShapeBuilder::path(std::initializer_list<int> nodes) { path(std::vector<int>(nodes)); }
+void ShapeBuilder::path(std::initializer_list<int> nodes) {
+  path(std::vector<int>(nodes));
+}
 
 void ShapeBuilder::path(const std::vector<int>& nodes) {
   for (size_t i = 1; i < nodes.size(); ++i) edge(nodes[i - 1], nodes[i]);
 }
 
-void ShapeBuilder::loop(std::initializer_list<int> nodes) { loop(std::vector<int>(nodes)); }
+void ShapeBuilder::loop(std::initializer_list<int> nodes) {
+  loop(std::vector<int>(nodes));
+}
 
 void ShapeBuilder::loop(const std::vector<int>& nodes) {
   path(nodes);
   if (nodes.size() > 2) edge(nodes.back(), nodes.front());
 }
 
-void ShapeBuilder::line(double x1, double y1, double x2, double y2) { edge(node(x1, y1), node(x2, y2)); }
+void ShapeBuilder::line(double x1, double y1, double x2, double y2) {
+  edge(node(x1, y1), node(x2, y2));
+}
 
 void ShapeBuilder::strokes(std::initializer_list<double> xy, bool closed) {
   std::vector<double> v(xy);
@@ -112,7 +120,8 @@ Shape ShapeBuilder::finish() {
     double bestT = 2;
     for (size_t k = 0; k < pts.size(); ++k) {
       double t = 0;
-      if (static_cast<int>(k) != e.a && static_cast<int>(k) != e.b && onSegment(a, b, pts[k], t) && t < bestT) {
+      if (static_cast<int>(k) != e.a && static_cast<int>(k) != e.b && onSegment(a, b, pts[k], t) &&
+          t < bestT) {
         bestT = t;
         best = static_cast<int>(k);
       }

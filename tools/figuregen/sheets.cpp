@@ -22,7 +22,9 @@ void centredNumber(cairo_t* cr, int value, Point p, double size) {
 
 void drawFigure(cairo_t* cr, const Figure& f, double x0, double y0, double size) {
   // Figure units 0..10000 onto the cell, as the board does at margin 0.1.
-  auto px = [&](Point p) { return Point{x0 + (0.08 + 0.8 * p.x / 10000) * size, y0 + (0.08 + 0.8 * p.y / 10000) * size}; };
+  auto px = [&](Point p) {
+    return Point{x0 + (0.08 + 0.8 * p.x / 10000) * size, y0 + (0.08 + 0.8 * p.y / 10000) * size};
+  };
   double unit = size / 980.0;  // one world unit of a board 980 wide
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (const Link& e : f.links) {
@@ -74,12 +76,14 @@ void drawFigure(cairo_t* cr, const Figure& f, double x0, double y0, double size)
 
 }  // namespace
 
-std::vector<std::string> writeSheets(const std::vector<SheetEntry>& entries, const std::string& prefix, int cols, int rows, int cell) {
+std::vector<std::string> writeSheets(const std::vector<SheetEntry>& entries, const std::string& prefix,
+                                     int cols, int rows, int cell) {
   std::vector<std::string> files;
   int perPage = cols * rows;
   int caption = cell / 6;
   for (size_t start = 0; start < entries.size(); start += static_cast<size_t>(perPage)) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + caption));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + caption));
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

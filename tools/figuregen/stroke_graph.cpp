@@ -11,7 +11,8 @@ struct UnionFind {
   std::vector<int> parent;
   explicit UnionFind(int n) : parent(static_cast<size_t>(n)) { std::iota(parent.begin(), parent.end(), 0); }
   int find(int x) {
-    while (parent[static_cast<size_t>(x)] != x) x = parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+    while (parent[static_cast<size_t>(x)] != x)
+      x = parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
     return x;
   }
   void unite(int a, int b) { parent[static_cast<size_t>(find(a))] = find(b); }
@@ -37,7 +38,8 @@ int maxFlow(std::vector<std::vector<int>>& cap, int s, int t) {
     }
     if (prev[static_cast<size_t>(t)] < 0) return flow;
     int push = 1 << 20;
-    for (int y = t; y != s; y = prev[static_cast<size_t>(y)]) push = std::min(push, cap[static_cast<size_t>(prev[static_cast<size_t>(y)])][static_cast<size_t>(y)]);
+    for (int y = t; y != s; y = prev[static_cast<size_t>(y)])
+      push = std::min(push, cap[static_cast<size_t>(prev[static_cast<size_t>(y)])][static_cast<size_t>(y)]);
     for (int y = t; y != s; y = prev[static_cast<size_t>(y)]) {
       cap[static_cast<size_t>(prev[static_cast<size_t>(y)])][static_cast<size_t>(y)] -= push;
       cap[static_cast<size_t>(y)][static_cast<size_t>(prev[static_cast<size_t>(y)])] += push;
@@ -65,7 +67,8 @@ std::vector<int> StrokeGraph::full() const {
 
 int StrokeGraph::oddNodes() const {
   std::vector<int> deg(static_cast<size_t>(n_), 0);
-  for (const Link& e : links_) deg[static_cast<size_t>(e.a)] += e.steps, deg[static_cast<size_t>(e.b)] += e.steps;
+  for (const Link& e : links_)
+    deg[static_cast<size_t>(e.a)] += e.steps, deg[static_cast<size_t>(e.b)] += e.steps;
   int odd = 0;
   for (int d : deg) odd += d % 2;
   return odd;
@@ -125,7 +128,8 @@ bool StrokeGraph::completable(const std::vector<int>& left, int start) const {
     }
   } else if (odd.size() == 2) {
     for (int k = 0; k < 2; ++k)
-      if (start < 0 || start == odd[static_cast<size_t>(k)]) ends.push_back({odd[static_cast<size_t>(k)], odd[static_cast<size_t>(1 - k)]});
+      if (start < 0 || start == odd[static_cast<size_t>(k)])
+        ends.push_back({odd[static_cast<size_t>(k)], odd[static_cast<size_t>(1 - k)]});
     if (ends.empty()) return false;
   } else {
     return false;

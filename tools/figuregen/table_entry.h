@@ -12,8 +12,8 @@ namespace figuregen {
 // less the enclosing quotes; and read back through the game's own loader to prove it.
 struct TableEntry {
   std::string text;
-  figures::FigureRecord record;      // as the game reads it back
-  std::vector<std::string> problems; // empty when the read-back figure is the one meant
+  figures::FigureRecord record;       // as the game reads it back
+  std::vector<std::string> problems;  // empty when the read-back figure is the one meant
 };
 
 TableEntry makeTableEntry(const Figure& figure);

@@ -61,7 +61,8 @@ Gf2Solution solveGf2(std::vector<Bits> a, Bits t, size_t vars) {
 
 std::vector<int> oddNodesOf(const Figure& f) {
   std::vector<int> deg(f.points.size(), 0);
-  for (const Link& e : f.links) deg[static_cast<size_t>(e.a)] += e.steps, deg[static_cast<size_t>(e.b)] += e.steps;
+  for (const Link& e : f.links)
+    deg[static_cast<size_t>(e.a)] += e.steps, deg[static_cast<size_t>(e.b)] += e.steps;
   std::vector<int> odd;
   for (size_t v = 0; v < deg.size(); ++v)
     if (deg[v] % 2) odd.push_back(static_cast<int>(v));
@@ -142,7 +143,9 @@ std::vector<Bits> repeatSets(const Figure& base, Rng& rng, bool symmetric, int w
   // A figure drawn almost all twice is just a figure drawn twice: at most half the edges
   // repeat, and a drawing that needs more has no such variant.
   size_t cap = base.links.size() / 2;
-  out.erase(std::remove_if(out.begin(), out.end(), [&](const Bits& b) { return static_cast<size_t>(size(b)) > cap; }), out.end());
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](const Bits& b) { return static_cast<size_t>(size(b)) > cap; }),
+            out.end());
   std::vector<Bits> pick;
   if (out.empty()) return pick;
   for (int k = 0; k < wanted; ++k) {
@@ -180,7 +183,8 @@ std::optional<Figure> withOneWays(const Figure& base, int count, Rng& rng, uint6
     }
     if (!StrokeGraph(f).solvable()) continue;
     ++made;
-    f.label = base.label + " oneway" + std::to_string(count) + (hardest ? "h" : "") + "#" + std::to_string(attempt);
+    f.label =
+        base.label + " oneway" + std::to_string(count) + (hardest ? "h" : "") + "#" + std::to_string(attempt);
     double score = hardest ? measureDifficulty(f, seed, 40).score : rng.unit();
     if (score > bestScore) bestScore = score, best = f;
   }
@@ -246,12 +250,14 @@ std::vector<Figure> makeVariants(const Figure& base, uint64_t seed) {
       if (f.links[i].steps != 1) continue;
       once.push_back(static_cast<int>(i));
       const Link& e = f.links[i];
-      if (!map.empty() && std::minmax(map[static_cast<size_t>(e.a)], map[static_cast<size_t>(e.b)]) == std::minmax(e.a, e.b))
+      if (!map.empty() &&
+          std::minmax(map[static_cast<size_t>(e.a)], map[static_cast<size_t>(e.b)]) == std::minmax(e.a, e.b))
         onAxis.push_back(static_cast<int>(i));
     }
     const std::vector<int>& from = onAxis.empty() ? once : onAxis;
     if (!from.empty()) {
-      f.links[static_cast<size_t>(from[static_cast<size_t>(rng.below(static_cast<int>(from.size())))])].steps = 3;
+      f.links[static_cast<size_t>(from[static_cast<size_t>(rng.below(static_cast<int>(from.size())))])]
+          .steps = 3;
       f.label += " x3";
       keep(f);
       if (auto g = withOneWays(f, hidden(std::max(2, edges / 4)), rng, seed, true)) keep(*g);
