@@ -164,6 +164,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
 
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
+    bool shownFirst = false;
     auto present = [&] {
       int fw = graphics.frameWidth(), fh = graphics.frameHeight();
       if (fw <= 0 || fh <= 0) return;
@@ -177,6 +178,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       SDL_RenderClear(renderer);
       SDL_RenderCopy(renderer, texture, nullptr, nullptr);
       SDL_RenderPresent(renderer);
+      if (!shownFirst) log.detail("desktop: first frame shown");
+      shownFirst = true;
     };
 
     bool running = true;
