@@ -3,8 +3,9 @@
 // alive. Prints the median and the 99th percentile per frame at the phone's size and at the
 // window's usual size.
 //
-//   game_frame [--frames N] [--sample FILE.png [WIDTH HEIGHT]]
+//   game_frame [--frames N] [--size WIDTH HEIGHT] [--sample FILE.png [WIDTH HEIGHT]]
 //
+// --size measures that window size alone.
 // --sample writes the mid-drag frame instead, to look at and to compare before and after a
 // change of the drawing.
 #include <algorithm>
@@ -170,6 +171,7 @@ int writeSample(const char* path, int w, int h) {
 
 int main(int argc, char** argv) {
   int frames = 2000;
+  std::vector<std::pair<int, int>> sizes = {{1080, 1920}, {530, 942}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sample" && i + 1 < argc) {
@@ -178,10 +180,14 @@ int main(int argc, char** argv) {
       return writeSample(argv[i + 1], w > 0 ? w : 1080, h > 0 ? h : 1920);
     }
     if (a == "--frames" && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
+    if (a == "--size" && i + 2 < argc) {
+      sizes = {{std::max(1, std::atoi(argv[i + 1])), std::max(1, std::atoi(argv[i + 2]))}};
+      i += 2;
+    }
   }
   std::printf("game frame, step and draw, level %d mid-drag with particles (%d frames each)\n", kLevel,
               frames);
-  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{530, 942}}) {
+  for (auto [w, h] : sizes) {
     const Figures f = measure(w, h, frames);
     std::printf("  %4d x %4d   median %.3f ms   p99 %.3f ms\n", w, h, f.median, f.p99);
   }

@@ -65,7 +65,9 @@ SpriteId pointerSprite(CairoGraphics& g) {
   });
 }
 
-void drawScene(CairoGraphics& g, const Figure& f, SpriteId node, SpriteId particle, SpriteId pointer) {
+// `shift` moves one pointer, so that consecutive frames differ and each one is drawn.
+void drawScene(CairoGraphics& g, const Figure& f, SpriteId node, SpriteId particle, SpriteId pointer,
+               double shift = 0) {
   g.clear(kBackground);
   g.setAlpha(1);
 
@@ -99,7 +101,7 @@ void drawScene(CairoGraphics& g, const Figure& f, SpriteId node, SpriteId partic
     g.drawSprite(particle, 0, p.x + 30 * std::cos(i), p.y + 30 * std::sin(i), 0.6 + 0.05 * i, 0.6 + 0.05 * i,
                  0, i % 2 ? kC2 : colors_basic::white, 0.8);
   }
-  g.drawSprite(pointer, 0, 160, 1420, 1, 1, 0);
+  g.drawSprite(pointer, 0, 160 + shift, 1420, 1, 1, 0);
   g.drawSprite(pointer, 0, 920, 1420, -1, 1, 0);
   g.drawSprite(pointer, 0, 400, 1430, 1.5, 1.5, 30, kC1);
   g.drawSprite(pointer, 0, 680, 1430, -1.5, 1.5, -30, kC2);
@@ -139,7 +141,24 @@ Camera cameraFor(int w, int h) {
   return c;
 }
 
+// Each frame differs from the last a little, as while something moves: every frame is drawn.
 void BM_BusyFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  CairoGraphics g(ZERINDEL_TEST_ASSETS, nullptr);
+  const Figure f = makeFigure();
+  const SpriteId node = g.sprite("Spr_Node"), particle = g.sprite("Spr_Particle"), pointer = pointerSprite(g);
+  int i = 0;
+  for (auto _ : state) {
+    g.beginFrame(cameraFor(w, h), w, h);
+    drawScene(g, f, node, particle, pointer, (i++ % 2) * 3);
+    g.endFrame();
+    benchmark::DoNotOptimize(g.frameData());
+  }
+}
+BENCHMARK(BM_BusyFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+
+// The same frame over and over, as on a screen where nothing moves: only the first is drawn.
+void BM_StillFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   CairoGraphics g(ZERINDEL_TEST_ASSETS, nullptr);
   const Figure f = makeFigure();
@@ -150,8 +169,9 @@ void BM_BusyFrame(benchmark::State& state) {
     g.endFrame();
     benchmark::DoNotOptimize(g.frameData());
   }
+  state.counters["drawn"] = static_cast<double>(g.framesDrawn());
 }
-BENCHMARK(BM_BusyFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 int writeSample(const char* path, int w, int h) {
   CairoGraphics g(ZERINDEL_TEST_ASSETS, nullptr);

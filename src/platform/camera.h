@@ -15,6 +15,7 @@ struct Rect {
 struct Camera {
   Rect view{0, 0, 1080, 1920};
   Rect port{0, 0, 1080, 1920};
+  friend bool operator==(const Camera&, const Camera&) = default;
 
   // World point to window pixel and back.
   double toWindowX(double wx) const { return port.x + (wx - view.x) * port.w / view.w; }

@@ -4,7 +4,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -12,8 +14,20 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxImageSide = 16384;
-constexpr double kMaxCacheSide = 4096;             // the largest sprite rendering kept
-constexpr std::size_t kMaxCacheBytes = 96u << 20;  // beyond this the sprite cache starts over
+constexpr double kMaxCacheSide = 4096;  // the largest sprite rendering kept
+// The sprite renderings kept: the least recently used go first beyond this.
+constexpr std::size_t kMaxCacheBytes = 32u << 20;
+// The masks of lines and circles kept.
+constexpr std::size_t kMaxShapeBytes = 8u << 20;
+// A line or circle whose mask would be bigger than this is drawn as it is each time.
+constexpr double kMaxMaskBytes = 1 << 20;
+// A sprite bigger than this on the device is drawn straight from its scale bucket each time.
+constexpr std::size_t kMaxPlacedBytes = 2u << 20;
+// Art whose channels step by at most this much between neighbouring device pixels (soft art,
+// such as the particle's halo) is put down on whole pixels, which moves it by half a pixel at
+// most and so changes no pixel by more than half this. Other art keeps its place to a 64th.
+constexpr double kSoftSteepest = 10;
+constexpr int kPhaseSteps = 64;
 constexpr std::size_t kMaxLayouts = 512;
 // Sprite renderings come in steps of a quarter octave of device scale, always at or above the
 // scale asked for, so a sprite is shrunk a little at most and never blown up.
@@ -37,9 +51,25 @@ bool fontRegistered = false;  // fontconfig's application fonts belong to the pr
 
 std::size_t CairoGraphics::CacheKeyHash::operator()(const CacheKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.sprite) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<std::size_t>(k.frame) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-  h ^= static_cast<std::size_t>(k.bucket + 1000) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-  h ^= static_cast<std::size_t>(k.tint) + (h << 6) + (h >> 2);
+  auto mix = [&h](std::uint64_t v) { h ^= v * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2); };
+  mix(static_cast<std::uint64_t>(k.frame));
+  mix(static_cast<std::uint64_t>(k.bucket + 1000));
+  mix(k.tint);
+  mix(k.placed);
+  mix(static_cast<std::uint64_t>(k.sx));
+  mix(static_cast<std::uint64_t>(k.sy));
+  mix(static_cast<std::uint64_t>(k.alpha) | static_cast<std::uint64_t>(k.phaseX) << 16 |
+      static_cast<std::uint64_t>(k.phaseY) << 32);
+  return h;
+}
+
+std::size_t CairoGraphics::ShapeKeyHash::operator()(const ShapeKey& k) const {
+  std::size_t h = static_cast<std::size_t>(k.op) * 31 + k.outline;
+  auto mix = [&h](double d) {
+    h ^= std::bit_cast<std::uint64_t>(d) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+  };
+  for (double d : k.v) mix(d);
+  for (double d : k.m) mix(d);
   return h;
 }
 
@@ -48,7 +78,8 @@ std::size_t CairoGraphics::LayoutKeyHash::operator()(const LayoutKey& k) const {
          (static_cast<std::size_t>(k.font) * 31 + static_cast<std::size_t>(k.align) * 7 + 1);
 }
 
-CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log) : log_(log) {
+CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
+    : log_(log), spriteCache_(kMaxCacheBytes), shapes_(kMaxShapeBytes) {
   registerFont(assets);
   fontMap_ = pango_cairo_font_map_new();
   pango_ = pango_font_map_create_context(fontMap_);
@@ -78,7 +109,6 @@ CairoGraphics::~CairoGraphics() {
   if (current_) cairo_surface_destroy(current_);
   if (finished_) cairo_surface_destroy(finished_);
   for (auto& [id, s] : images_) cairo_surface_destroy(s);
-  for (auto& [k, s] : cache_) cairo_surface_destroy(s);
   for (SpriteEntry& e : sprites_.entries())
     if (e.pixels) cairo_surface_destroy(e.pixels);
   for (auto& [k, l] : layouts_) g_object_unref(l);
@@ -119,37 +149,68 @@ void CairoGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
       if (t.cr) cairo_destroy(t.cr);
     targets_.clear();
   }
-  windowW = std::clamp(windowW, 1, kMaxImageSide);
-  windowH = std::clamp(windowH, 1, kMaxImageSide);
-  if (!current_ || cairo_image_surface_get_width(current_) != windowW ||
-      cairo_image_surface_get_height(current_) != windowH) {
-    if (current_) cairo_surface_destroy(current_);
-    current_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowW, windowH);
-  }
-  windowW_ = windowW;
-  windowH_ = windowH;
+  windowW_ = std::clamp(windowW, 1, kMaxImageSide);
+  windowH_ = std::clamp(windowH, 1, kMaxImageSide);
   camera_ = camera;
-  frameCr_ = cairo_create(current_);
-  cairo_set_source_rgb(frameCr_, 0, 0, 0);
-  cairo_set_operator(frameCr_, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(frameCr_);
-  cairo_set_operator(frameCr_, CAIRO_OPERATOR_OVER);
-  applyFrameSpace();
+  inFrame_ = true;
+  commands_.clear();
+  header_ = {camera_, windowW_, windowH_, generation_};
+  // The space in force carries over from the last frame.
+  submit(spaceCommand());
+}
+
+void CairoGraphics::drawFrameNow(bool overLast) {
+  if (!inFrame_ || frameCr_) return;
+  auto fits = [&](cairo_surface_t* s) {
+    return s && cairo_image_surface_get_width(s) == windowW_ && cairo_image_surface_get_height(s) == windowH_;
+  };
+  // At the end of a frame the last one is drawn over: one frame's worth of memory to touch.
+  // Drawn mid-frame, the last finished frame must stay as it is until this one ends.
+  if (overLast && fits(finished_)) {
+    drawing_ = finished_;
+  } else {
+    if (!fits(current_)) {
+      if (current_) cairo_surface_destroy(current_);
+      current_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowW_, windowH_);
+    }
+    drawing_ = current_;
+  }
+  frameCr_ = cairo_create(drawing_);
+  // A frame starts from opaque black, unless its first drawing covers all of it anyway.
+  auto first =
+      std::find_if(commands_.begin(), commands_.end(), [](const Command& c) { return c.op != Op::Space; });
+  if (first == commands_.end() || first->op != Op::Clear) {
+    cairo_set_source_rgb(frameCr_, 0, 0, 0);
+    cairo_set_operator(frameCr_, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(frameCr_);
+    cairo_set_operator(frameCr_, CAIRO_OPERATOR_OVER);
+  }
+  for (const Command& c : commands_) execute(frameCr_, c);
 }
 
 void CairoGraphics::endFrame() {
-  if (!frameCr_) return;
-  cairo_destroy(frameCr_);
-  frameCr_ = nullptr;
-  cairo_surface_flush(current_);
-  std::swap(current_, finished_);
+  if (!inFrame_) return;
+  const bool comparable = generation_ == header_.generation;
+  lastSkipped_ = !frameCr_ && comparable && lastComparable_ && finished_ && header_ == lastHeader_ &&
+                 commands_ == lastCommands_;
+  if (!lastSkipped_) {
+    drawFrameNow(true);
+    cairo_destroy(frameCr_);
+    frameCr_ = nullptr;
+    cairo_surface_flush(drawing_);
+    if (drawing_ == current_) std::swap(current_, finished_);
+    ++framesDrawn_;
+  }
+  inFrame_ = false;
+  std::swap(commands_, lastCommands_);
+  lastHeader_ = header_;
+  lastComparable_ = comparable;
 }
 
-void CairoGraphics::applyFrameSpace() {
-  if (!frameCr_) return;
-  cairo_reset_clip(frameCr_);
-  cairo_identity_matrix(frameCr_);
-  if (frameSpace_ == DrawSpace::World) {
+void CairoGraphics::applyFrameSpace(cairo_t* c, DrawSpace space, double guiW, double guiH) {
+  cairo_reset_clip(c);
+  cairo_identity_matrix(c);
+  if (space == DrawSpace::World) {
     const Rect& v = camera_.view;
     const Rect& p = camera_.port;
     if (!finite({v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h}) || v.w == 0 || v.h == 0 || p.w == 0 || p.h == 0) {
@@ -157,20 +218,20 @@ void CairoGraphics::applyFrameSpace() {
       return;
     }
     // What lies outside the view is not shown, as on a real viewport.
-    cairo_rectangle(frameCr_, p.x, p.y, p.w, p.h);
-    cairo_clip(frameCr_);
-    cairo_translate(frameCr_, p.x, p.y);
-    cairo_scale(frameCr_, p.w / v.w, p.h / v.h);
-    cairo_translate(frameCr_, -v.x, -v.y);
-  } else if (frameSpace_ == DrawSpace::Gui) {
-    cairo_scale(frameCr_, windowW_ / guiW_, windowH_ / guiH_);
+    cairo_rectangle(c, p.x, p.y, p.w, p.h);
+    cairo_clip(c);
+    cairo_translate(c, p.x, p.y);
+    cairo_scale(c, p.w / v.w, p.h / v.h);
+    cairo_translate(c, -v.x, -v.y);
+  } else if (space == DrawSpace::Gui) {
+    cairo_scale(c, windowW_ / guiW, windowH_ / guiH);
   }
   // Image space without a target image: window pixels.
 }
 
 void CairoGraphics::setSpace(DrawSpace space) {
   frameSpace_ = space;
-  if (targets_.empty()) applyFrameSpace();
+  if (targets_.empty()) submit(spaceCommand());
 }
 
 DrawSpace CairoGraphics::space() const {
@@ -184,12 +245,132 @@ void CairoGraphics::setGuiSize(double w, double h) {
   }
   guiW_ = w;
   guiH_ = h;
-  if (frameSpace_ == DrawSpace::Gui && targets_.empty()) applyFrameSpace();
+  if (frameSpace_ == DrawSpace::Gui && targets_.empty()) submit(spaceCommand());
 }
 
-cairo_t* CairoGraphics::cr() const {
-  if (!targets_.empty()) return targets_.back().cr;
-  return frameCr_;
+// --- commands ---------------------------------------------------------------------------------
+
+CairoGraphics::Command CairoGraphics::command(Op op, Color color, double alpha,
+                                              std::initializer_list<double> v) {
+  Command c;
+  c.op = op;
+  c.color = color;
+  c.alpha = alpha;
+  std::copy_n(v.begin(), std::min(v.size(), c.v.size()), c.v.begin());
+  return c;
+}
+
+CairoGraphics::Command CairoGraphics::spaceCommand() const {
+  Command c = command(Op::Space, colors_basic::white, 1, {guiW_, guiH_});
+  c.b = static_cast<std::uint8_t>(frameSpace_);
+  return c;
+}
+
+void CairoGraphics::submit(Command&& c) {
+  if (!targets_.empty()) {
+    // Drawing into an image happens at once: the image may be drawn or saved before the frame ends.
+    if (targets_.back().cr && c.op != Op::Space) {
+      execute(targets_.back().cr, c);
+      changed();
+    }
+    return;
+  }
+  if (!inFrame_) return;  // no frame to draw into
+  commands_.push_back(std::move(c));
+  if (frameCr_) execute(frameCr_, commands_.back());
+}
+
+void CairoGraphics::execute(cairo_t* c, const Command& cmd) {
+  const auto& v = cmd.v;
+  switch (cmd.op) {
+    case Op::Space:
+      applyFrameSpace(c, static_cast<DrawSpace>(cmd.b), v[0], v[1]);
+      return;
+    case Op::Clear:
+      cairo_save(c);
+      cairo_reset_clip(c);
+      cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+      cairo_paint(c);
+      cairo_restore(c);
+      return;
+    case Op::Line:
+      rasterShape(c, cmd);
+      return;
+    case Op::Arrow: {
+      const double x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3], headSize = v[4], width = v[5];
+      const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+      // A head longer than the arrow shrinks to the arrow's length.
+      const double head = std::clamp(headSize, 0.0, len);
+      const double ux = dx / len, uy = dy / len;
+      const double bx = x2 - ux * head, by = y2 - uy * head;  // middle of the head's base
+      if (head < len && width > 0) rasterLine(c, x1, y1, bx, by, width, cmd.color, cmd.alpha);
+      if (head <= 0) return;
+      const double half = head * 0.5;
+      cairo_new_path(c);
+      cairo_move_to(c, x2, y2);
+      cairo_line_to(c, bx - uy * half, by + ux * half);
+      cairo_line_to(c, bx + uy * half, by - ux * half);
+      cairo_close_path(c);
+      cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+      cairo_fill(c);
+      return;
+    }
+    case Op::Circle:
+      rasterShape(c, cmd);
+      return;
+    case Op::Rectangle:
+      cairo_new_path(c);
+      cairo_rectangle(c, v[0], v[1], v[2], v[3]);
+      cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+      if (cmd.a) {
+        cairo_set_line_width(c, v[4]);
+        cairo_set_line_join(c, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke(c);
+      } else {
+        cairo_fill(c);
+      }
+      return;
+    case Op::Sprite:
+      rasterSprite(c, cmd);
+      return;
+    case Op::Text: {
+      const Font font = static_cast<Font>(cmd.a);
+      const HAlign h = static_cast<HAlign>(cmd.b & 3);
+      const VAlign va = static_cast<VAlign>(cmd.b >> 2);
+      PangoLayout* l = layout(cmd.text, font, h);
+      PangoRectangle logical;
+      pango_layout_get_extents(l, nullptr, &logical);
+      const double lx = logical.x / double(PANGO_SCALE), ly = logical.y / double(PANGO_SCALE);
+      const double lw = logical.width / double(PANGO_SCALE), lh = logical.height / double(PANGO_SCALE);
+      const double ox = h == HAlign::Left ? 0 : h == HAlign::Center ? -lw / 2 : -lw;
+      const double oy = va == VAlign::Top ? 0 : va == VAlign::Middle ? -lh / 2 : -lh;
+      cairo_save(c);
+      cairo_translate(c, v[0] + ox - lx, v[1] + oy - ly);
+      cairo_new_path(c);
+      cairo_move_to(c, 0, 0);
+      cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+      pango_cairo_show_layout(c, l);
+      cairo_restore(c);
+      return;
+    }
+    case Op::Image: {
+      auto it = images_.find(cmd.id);
+      if (it == images_.end()) return;
+      if (cairo_get_target(c) == it->second) {
+        say("graphics: an image cannot be drawn into itself");
+        return;
+      }
+      cairo_save(c);
+      cairo_translate(c, v[0], v[1]);
+      cairo_scale(c, v[2], v[3]);
+      cairo_set_source_surface(c, it->second, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+      cairo_paint_with_alpha(c, cmd.alpha);
+      cairo_restore(c);
+      return;
+    }
+  }
 }
 
 // --- state and primitives ---------------------------------------------------------------------
@@ -199,86 +380,127 @@ void CairoGraphics::setAlpha(double a) {
   alpha_ = std::clamp(a, 0.0, 1.0);
 }
 
-void CairoGraphics::setSource(cairo_t* c) const {
-  cairo_set_source_rgba(c, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0, alpha_);
+void CairoGraphics::clear(Color col, double alpha) {
+  if (std::isnan(alpha)) return;
+  submit(command(Op::Clear, col, std::clamp(alpha, 0.0, 1.0)));
 }
 
-void CairoGraphics::clear(Color col, double alpha) {
-  cairo_t* c = cr();
-  if (!c || std::isnan(alpha)) return;
+namespace {
+
+// A line's or circle's path in the current user space.
+void shapePath(cairo_t* c, bool line, bool outline, const std::array<double, 6>& v) {
+  cairo_new_path(c);
+  if (line) {
+    cairo_move_to(c, v[0], v[1]);
+    cairo_line_to(c, v[2], v[3]);
+    cairo_set_line_width(c, v[4]);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+  } else {
+    cairo_arc(c, v[0], v[1], v[2], 0, 2 * kPi);
+    if (outline) cairo_set_line_width(c, v[4]);
+  }
+}
+
+}  // namespace
+
+void CairoGraphics::rasterLine(cairo_t* c, double x1, double y1, double x2, double y2, double width,
+                               Color col, double a) {
+  shapePath(c, true, true, {x1, y1, x2, y2, width, 0});
+  cairo_set_source_rgba(c, col.r / 255.0, col.g / 255.0, col.b / 255.0, a);
+  cairo_stroke(c);
+}
+
+void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
+  const auto& v = cmd.v;
+  const bool line = cmd.op == Op::Line, stroke = line || cmd.a;
+  cairo_matrix_t m;
+  cairo_get_matrix(c, &m);
+  // Its box on the device, with a pixel to spare for the antialiasing.
+  const double reach = line ? v[4] / 2 : v[2] + (cmd.a ? v[4] / 2 : 0);
+  const double ux1 = (line ? std::min(v[0], v[2]) : v[0]) - reach,
+               ux2 = (line ? std::max(v[0], v[2]) : v[0]) + reach;
+  const double uy1 = (line ? std::min(v[1], v[3]) : v[1]) - reach,
+               uy2 = (line ? std::max(v[1], v[3]) : v[1]) + reach;
+  double dx1 = HUGE_VAL, dy1 = HUGE_VAL, dx2 = -HUGE_VAL, dy2 = -HUGE_VAL;
+  for (double ux : {ux1, ux2})
+    for (double uy : {uy1, uy2}) {
+      double x = ux, y = uy;
+      cairo_matrix_transform_point(&m, &x, &y);
+      dx1 = std::min(dx1, x), dx2 = std::max(dx2, x), dy1 = std::min(dy1, y), dy2 = std::max(dy2, y);
+    }
+  const double w = std::ceil(dx2) - std::floor(dx1) + 2, h = std::ceil(dy2) - std::floor(dy1) + 2;
+  const auto draw = [&] {
+    shapePath(c, line, cmd.a, v);
+    cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+    stroke ? cairo_stroke(c) : cairo_fill(c);
+  };
+  if (!std::isfinite(w) || !std::isfinite(h) || w * h > double(kMaxMaskBytes)) {
+    draw();  // too big to keep: drawn as it is
+    return;
+  }
   cairo_save(c);
-  cairo_reset_clip(c);
-  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(c, col.r / 255.0, col.g / 255.0, col.b / 255.0, std::clamp(alpha, 0.0, 1.0));
-  cairo_paint(c);
+  cairo_identity_matrix(c);
+  double cx1, cy1, cx2, cy2;
+  cairo_clip_extents(c, &cx1, &cy1, &cx2, &cy2);
+  if (dx2 + 1 < cx1 || dy2 + 1 < cy1 || dx1 - 1 > cx2 || dy1 - 1 > cy2) {
+    cairo_restore(c);  // nowhere near what is shown
+    return;
+  }
+  const ShapeKey key{
+      cmd.op, cmd.a != 0, {v[0], v[1], v[2], v[3], v[4]}, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}};
+  ShapeCache::Entry* kept = shapes_.find(key);
+  if (!kept) {
+    // The same path on whole pixels shifted: exactly the coverage it has where it is drawn.
+    const int ix = static_cast<int>(std::floor(dx1)) - 1, iy = static_cast<int>(std::floor(dy1)) - 1;
+    cairo_surface_t* mask =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
+    cairo_t* mc = cairo_create(mask);
+    cairo_matrix_t shifted = m;
+    shifted.x0 -= ix;
+    shifted.y0 -= iy;
+    cairo_set_matrix(mc, &shifted);
+    shapePath(mc, line, cmd.a, v);
+    stroke ? cairo_stroke(mc) : cairo_fill(mc);
+    cairo_destroy(mc);
+    cairo_surface_flush(mask);
+    ShapeCache::Entry e;
+    e.surface = mask;
+    e.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(mask)) * static_cast<std::size_t>(h);
+    e.x = ix;
+    e.y = iy;
+    kept = shapes_.put(key, e);
+  }
+  cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+  cairo_mask_surface(c, kept->surface, kept->x, kept->y);
   cairo_restore(c);
 }
 
 void CairoGraphics::line(double x1, double y1, double x2, double y2, double width) {
-  cairo_t* c = cr();
-  if (!c || !finite({x1, y1, x2, y2, width}) || width <= 0) return;
-  cairo_new_path(c);
-  cairo_move_to(c, x1, y1);
-  cairo_line_to(c, x2, y2);
-  cairo_set_line_width(c, width);
-  cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-  setSource(c);
-  cairo_stroke(c);
+  if (!finite({x1, y1, x2, y2, width}) || width <= 0) return;
+  submit(command(Op::Line, color_, alpha_, {x1, y1, x2, y2, width}));
 }
 
 void CairoGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
-  cairo_t* c = cr();
-  if (!c || !finite({x1, y1, x2, y2, headSize, width})) return;
-  const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
-  if (len <= 0) return;
-  // A head longer than the arrow shrinks to the arrow's length.
-  const double head = std::clamp(headSize, 0.0, len);
-  const double ux = dx / len, uy = dy / len;
-  const double bx = x2 - ux * head, by = y2 - uy * head;  // middle of the head's base
-  if (head < len && width > 0) line(x1, y1, bx, by, width);
-  if (head <= 0) return;
-  const double half = head * 0.5;
-  cairo_new_path(c);
-  cairo_move_to(c, x2, y2);
-  cairo_line_to(c, bx - uy * half, by + ux * half);
-  cairo_line_to(c, bx + uy * half, by - ux * half);
-  cairo_close_path(c);
-  setSource(c);
-  cairo_fill(c);
+  if (!finite({x1, y1, x2, y2, headSize, width}) || std::hypot(x2 - x1, y2 - y1) <= 0) return;
+  submit(command(Op::Arrow, color_, alpha_, {x1, y1, x2, y2, headSize, width}));
 }
 
 void CairoGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
-  cairo_t* c = cr();
-  if (!c || !finite({x, y, r, outlineWidth}) || r <= 0) return;
-  cairo_new_path(c);
-  cairo_arc(c, x, y, r, 0, 2 * kPi);
-  setSource(c);
-  if (outline && outlineWidth <= 0) {
-    cairo_new_path(c);
-  } else if (outline) {
-    cairo_set_line_width(c, outlineWidth);
-    cairo_stroke(c);
-  } else {
-    cairo_fill(c);
-  }
+  if (!finite({x, y, r, outlineWidth}) || r <= 0) return;
+  if (outline && outlineWidth <= 0) return;
+  Command c = command(Op::Circle, color_, alpha_, {x, y, r, 0, outlineWidth});
+  c.a = outline;
+  submit(std::move(c));
 }
 
 void CairoGraphics::rectangle(double x1, double y1, double x2, double y2, bool outline, double outlineWidth) {
-  cairo_t* c = cr();
-  if (!c || !finite({x1, y1, x2, y2, outlineWidth})) return;
+  if (!finite({x1, y1, x2, y2, outlineWidth})) return;
+  if (outline && outlineWidth <= 0) return;
   const double l = std::min(x1, x2), t = std::min(y1, y2);
-  cairo_new_path(c);
-  cairo_rectangle(c, l, t, std::abs(x2 - x1), std::abs(y2 - y1));
-  setSource(c);
-  if (outline && outlineWidth <= 0) {
-    cairo_new_path(c);
-  } else if (outline) {
-    cairo_set_line_width(c, outlineWidth);
-    cairo_set_line_join(c, CAIRO_LINE_JOIN_MITER);
-    cairo_stroke(c);
-  } else {
-    cairo_fill(c);
-  }
+  Command c =
+      command(Op::Rectangle, color_, alpha_, {l, t, std::abs(x2 - x1), std::abs(y2 - y1), outlineWidth});
+  c.a = outline;
+  submit(std::move(c));
 }
 
 // --- sprites ----------------------------------------------------------------------------------
@@ -294,8 +516,13 @@ SpriteId CairoGraphics::registerVectorSprite(std::string name, double w, double 
   e.w = w, e.h = h, e.originX = originX, e.originY = originY;
   e.frames = frames;
   e.draw = std::move(draw);
-  // A replaced sprite keeps its id; what was rendered of its old art must go.
-  if (SpriteId old = sprites_.byName(e.name)) dropCache(old);
+  // A replaced sprite keeps its id; what was rendered of its old art must go, and what the
+  // frame drew of it so far shows the old art.
+  if (SpriteId old = sprites_.byName(e.name)) {
+    drawFrameNow();
+    dropCache(old);
+    changed();
+  }
   return sprites_.put(std::move(e));
 }
 
@@ -341,26 +568,56 @@ cairo_surface_t* CairoGraphics::renderFrame(const SpriteEntry& e, int frame, dou
   return s;
 }
 
-cairo_surface_t* CairoGraphics::cachedFrame(SpriteId s, int frame, int bucket, Color tint) {
+CairoGraphics::CacheEntry* CairoGraphics::remember(const CacheKey& key, cairo_surface_t* surface) {
+  CacheEntry e;
+  e.surface = surface;
+  const SpriteEntry* sprite = entry(key.sprite);
+  const bool borrowed = sprite && sprite->pixels == surface;  // the sprite's own pixels
+  if (borrowed)
+    cairo_surface_reference(surface);
+  else
+    e.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+              static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+  if (!key.placed) {
+    // How sharp the art is, for choosing how exactly it must be placed.
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int steepest = 0;
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* row = data + y * stride;
+      const unsigned char* below = y + 1 < h ? row + stride : nullptr;
+      for (int x = 0; x < w * 4; ++x) {
+        if (x + 4 < w * 4) steepest = std::max(steepest, std::abs(row[x] - row[x + 4]));
+        if (below) steepest = std::max(steepest, std::abs(row[x] - below[x]));
+      }
+      // The edges of the rendering border on transparency.
+      steepest = std::max({steepest, int(row[3]), int(row[(w - 1) * 4 + 3])});
+    }
+    for (int x = 0; x < w; ++x)
+      steepest = std::max({steepest, int(data[x * 4 + 3]), int(data[(h - 1) * stride + x * 4 + 3])});
+    e.info = steepest;
+  }
+  return spriteCache_.put(key, e);
+}
+
+CairoGraphics::CacheEntry* CairoGraphics::cachedFrame(SpriteId s, int frame, int bucket, Color tint) {
   const SpriteEntry* e = entry(s);
   if (!e) return nullptr;
   const bool white = tint == colors_basic::white;
-  if (e->pixels && white) return e->pixels;
-  const CacheKey key{s, frame, bucket, tintKey(tint)};
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (cacheBytes_ > kMaxCacheBytes) {
-    for (auto& [k, surf] : cache_) cairo_surface_destroy(surf);
-    cache_.clear();
-    cacheBytes_ = 0;
-  }
+  const CacheKey key{.sprite = s, .frame = frame, .bucket = bucket, .tint = tintKey(tint)};
+  if (CacheEntry* hit = spriteCache_.find(key)) return hit;
+  if (e->pixels && white) return remember(key, e->pixels);
   cairo_surface_t* made = nullptr;
   if (white) {
     made = renderFrame(*e, frame, std::exp2(bucket / kBucketsPerOctave));
   } else {
     // Multiply every premultiplied channel by the tint: exactly an image blend, and white art
     // comes out in the tint's colour.
-    cairo_surface_t* base = cachedFrame(s, frame, bucket, colors_basic::white);
-    if (!base) return nullptr;
+    CacheEntry* baseEntry = cachedFrame(s, frame, bucket, colors_basic::white);
+    if (!baseEntry) return nullptr;
+    cairo_surface_t* base = baseEntry->surface;
     cairo_surface_flush(base);
     const int w = cairo_image_surface_get_width(base), h = cairo_image_surface_get_height(base);
     made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -382,53 +639,125 @@ cairo_surface_t* CairoGraphics::cachedFrame(SpriteId s, int frame, int bucket, C
     }
     cairo_surface_mark_dirty(made);
   }
-  cacheBytes_ += static_cast<std::size_t>(cairo_image_surface_get_stride(made)) *
-                 static_cast<std::size_t>(cairo_image_surface_get_height(made));
-  cache_.emplace(key, made);
-  return made;
+  return remember(key, made);
+}
+
+CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, CacheEntry& base,
+                                                      const cairo_matrix_t& toDevice, double shiftX,
+                                                      double shiftY, int w, int h, double alpha) {
+  cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(made);
+  cairo_matrix_t m = toDevice;
+  m.x0 -= shiftX;
+  m.y0 -= shiftY;
+  cairo_set_matrix(c, &m);
+  cairo_set_source_surface(c, base.surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+  if (alpha < 1)
+    cairo_paint_with_alpha(c, alpha);
+  else
+    cairo_paint(c);
+  cairo_destroy(c);
+  cairo_surface_flush(made);
+  return remember(key, made);
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->first.sprite == s) {
-      cacheBytes_ -= static_cast<std::size_t>(cairo_image_surface_get_stride(it->second)) *
-                     static_cast<std::size_t>(cairo_image_surface_get_height(it->second));
-      cairo_surface_destroy(it->second);
-      it = cache_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  spriteCache_.eraseIf([s](const CacheKey& k) { return k.sprite == s; });
 }
 
 void CairoGraphics::drawSprite(SpriteId s, int frame, double x, double y, double xscale, double yscale,
                                double angle, Color tint, double alpha) {
-  cairo_t* c = cr();
   const SpriteEntry* e = entry(s);
-  if (!c || !e || !finite({x, y, xscale, yscale, angle, alpha})) return;
+  if (!e || !finite({x, y, xscale, yscale, angle, alpha})) return;
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
   frame = ((frame % e->frames) + e->frames) % e->frames;
+  Command c = command(Op::Sprite, tint, std::min(alpha, 1.0), {x, y, xscale, yscale, angle});
+  c.id = s;
+  c.frame = frame;
+  submit(std::move(c));
+}
+
+void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
+  const SpriteEntry* e = entry(cmd.id);
+  if (!e) return;
+  const auto& v = cmd.v;
   cairo_save(c);
-  cairo_translate(c, x, y);
-  cairo_rotate(c, -angle * kPi / 180);  // counterclockwise on a y-down screen
-  cairo_scale(c, xscale, yscale);
+  cairo_translate(c, v[0], v[1]);
+  cairo_rotate(c, -v[4] * kPi / 180);  // counterclockwise on a y-down screen
+  cairo_scale(c, v[2], v[3]);
   cairo_translate(c, -e->originX, -e->originY);
+  cairo_matrix_t m;
+  cairo_get_matrix(c, &m);
+  const double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
   int bucket = 0;
   if (e->draw) {
-    cairo_matrix_t m;
-    cairo_get_matrix(c, &m);
-    const double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
     const int most =
         static_cast<int>(std::floor(std::log2(kMaxCacheSide / std::max(e->w, e->h)) * kBucketsPerOctave));
     bucket = static_cast<int>(std::ceil(std::log2(scale) * kBucketsPerOctave - 1e-6));
     bucket = std::clamp(bucket, static_cast<int>(-8 * kBucketsPerOctave), most);
   }
-  if (cairo_surface_t* surf = cachedFrame(s, frame, bucket, tint)) {
-    const double inv = std::exp2(-bucket / kBucketsPerOctave);
-    cairo_scale(c, inv, inv);
-    cairo_set_source_surface(c, surf, 0, 0);
+  CacheEntry* base = cachedFrame(cmd.id, cmd.frame, bucket, cmd.color);
+  if (!base) {
+    cairo_restore(c);
+    return;
+  }
+  const double inv = std::exp2(-bucket / kBucketsPerOctave);
+  cairo_scale(c, inv, inv);
+  cairo_matrix_t fromBase;  // the bucket's pixels to the device
+  cairo_get_matrix(c, &fromBase);
+
+  // Upright art is put down from a rendering of exactly what lands on the device, pixel for
+  // pixel: far cheaper than resampling it every frame. Turned art is resampled.
+  const bool upright = std::abs(m.xy) <= 1e-9 * scale && std::abs(m.yx) <= 1e-9 * scale;
+  const double devW = std::abs(m.xx) * e->w, devH = std::abs(m.yy) * e->h;
+  const double bytes = (devW + 4) * (devH + 4) * 4;
+  if (upright && bytes <= double(kMaxPlacedBytes)) {
+    const double left = std::min(m.x0, m.x0 + m.xx * e->w), top = std::min(m.y0, m.y0 + m.yy * e->h);
+    cairo_identity_matrix(c);
+    double cx1, cy1, cx2, cy2;
+    cairo_clip_extents(c, &cx1, &cy1, &cx2, &cy2);
+    if (left + devW + 1 < cx1 || top + devH + 1 < cy1 || left - 1 > cx2 || top - 1 > cy2) {
+      cairo_restore(c);  // nowhere near what is shown
+      return;
+    }
+    // One device pixel spans this many of the bucket's, at most.
+    const double spread = std::exp2(bucket / kBucketsPerOctave) / std::min(std::abs(m.xx), std::abs(m.yy));
+    const int step = base->info * spread * cmd.alpha <= kSoftSteepest ? kPhaseSteps : 1;
+    auto place = [&](double edge, int& whole, int& phase) {
+      whole = static_cast<int>(std::floor(edge));
+      phase = static_cast<int>(std::lround((edge - whole) * kPhaseSteps / step)) * step;
+      if (phase >= kPhaseSteps) ++whole, phase -= kPhaseSteps;
+    };
+    int ix, iy, px, py;
+    place(left, ix, px);
+    place(top, iy, py);
+    const CacheKey key{.sprite = cmd.id,
+                       .frame = cmd.frame,
+                       .bucket = bucket,
+                       .tint = tintKey(cmd.color),
+                       .placed = true,
+                       .sx = std::llround(m.xx * 65536),
+                       .sy = std::llround(m.yy * 65536),
+                       .alpha = static_cast<int>(std::lround(cmd.alpha * 255)),
+                       .phaseX = px,
+                       .phaseY = py};
+    CacheEntry* placed = spriteCache_.find(key);
+    if (!placed) {
+      // A pixel of margin all round takes the resampling's soft edge.
+      const double shiftX = ix - 1 + (left - ix) - double(px) / kPhaseSteps;
+      const double shiftY = iy - 1 + (top - iy) - double(py) / kPhaseSteps;
+      const int w = static_cast<int>(std::ceil(double(px) / kPhaseSteps + devW)) + 2;
+      const int h = static_cast<int>(std::ceil(double(py) / kPhaseSteps + devH)) + 2;
+      placed = placedFrame(key, *base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
+    }
+    cairo_set_source_surface(c, placed->surface, ix - 1, iy - 1);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+    cairo_paint(c);
+  } else {
+    cairo_set_source_surface(c, base->surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
-    cairo_paint_with_alpha(c, std::min(alpha, 1.0));
+    cairo_paint_with_alpha(c, cmd.alpha);
   }
   cairo_restore(c);
 }
@@ -460,22 +789,12 @@ PangoLayout* CairoGraphics::layout(std::string_view text, Font font, HAlign alig
 }
 
 void CairoGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
-  cairo_t* c = cr();
-  if (!c || str.empty() || !finite({x, y})) return;
-  PangoLayout* l = layout(str, font, h);
-  PangoRectangle logical;
-  pango_layout_get_extents(l, nullptr, &logical);
-  const double lx = logical.x / double(PANGO_SCALE), ly = logical.y / double(PANGO_SCALE);
-  const double lw = logical.width / double(PANGO_SCALE), lh = logical.height / double(PANGO_SCALE);
-  const double ox = h == HAlign::Left ? 0 : h == HAlign::Center ? -lw / 2 : -lw;
-  const double oy = v == VAlign::Top ? 0 : v == VAlign::Middle ? -lh / 2 : -lh;
-  cairo_save(c);
-  cairo_translate(c, x + ox - lx, y + oy - ly);
-  cairo_new_path(c);
-  cairo_move_to(c, 0, 0);
-  setSource(c);
-  pango_cairo_show_layout(c, l);
-  cairo_restore(c);
+  if (str.empty() || !finite({x, y})) return;
+  Command c = command(Op::Text, color_, alpha_, {x, y});
+  c.a = static_cast<std::uint8_t>(font);
+  c.b = static_cast<std::uint8_t>(static_cast<int>(h) | static_cast<int>(v) << 2);
+  c.text = std::string(str);
+  submit(std::move(c));
 }
 
 TextSize CairoGraphics::measureText(std::string_view str, Font font) {
@@ -506,8 +825,10 @@ ImageId CairoGraphics::createImage(int w, int h) {
 void CairoGraphics::freeImage(ImageId id) {
   // A target being drawn into keeps its own reference until resetTarget().
   if (auto it = images_.find(id); it != images_.end()) {
+    drawFrameNow();  // what the frame drew of it so far stays
     cairo_surface_destroy(it->second);
     images_.erase(it);
+    changed();
   }
 }
 
@@ -533,6 +854,8 @@ void CairoGraphics::setTarget(ImageId id) {
     targets_.push_back({id, nullptr});
     return;
   }
+  // The frame so far may show this image as it is now.
+  drawFrameNow();
   targets_.push_back({id, cairo_create(it->second)});
 }
 
@@ -546,24 +869,16 @@ void CairoGraphics::resetTarget() {
     cairo_destroy(targets_.back().cr);
   }
   targets_.pop_back();
+  // Back on the frame, in the space chosen meanwhile.
+  if (targets_.empty()) submit(spaceCommand());
 }
 
 void CairoGraphics::drawImage(ImageId id, double x, double y, double xscale, double yscale, double alpha) {
-  cairo_t* c = cr();
-  auto it = images_.find(id);
-  if (!c || it == images_.end() || !finite({x, y, xscale, yscale, alpha})) return;
+  if (!images_.count(id) || !finite({x, y, xscale, yscale, alpha})) return;
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
-  if (cairo_get_target(c) == it->second) {
-    say("graphics: an image cannot be drawn into itself");
-    return;
-  }
-  cairo_save(c);
-  cairo_translate(c, x, y);
-  cairo_scale(c, xscale, yscale);
-  cairo_set_source_surface(c, it->second, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
-  cairo_paint_with_alpha(c, std::min(alpha, 1.0));
-  cairo_restore(c);
+  Command c = command(Op::Image, colors_basic::white, std::min(alpha, 1.0), {x, y, xscale, yscale});
+  c.id = id;
+  submit(std::move(c));
 }
 
 SpriteId CairoGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
@@ -591,9 +906,11 @@ SpriteId CairoGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, 
 void CairoGraphics::freeSprite(SpriteId s) {
   SpriteEntry* e = entry(s);
   if (!e) return;
+  drawFrameNow();  // what the frame drew of it so far stays
   dropCache(s);
   if (e->pixels) cairo_surface_destroy(e->pixels);
   sprites_.erase(s);
+  changed();
 }
 
 bool CairoGraphics::saveImagePng(ImageId id, const std::string& path) {
@@ -635,26 +952,34 @@ bool CairoGraphics::saveScreenPng(const std::string& path) {
 
 // --- the frame for the window host ------------------------------------------------------------
 
+cairo_surface_t* CairoGraphics::shownSurface() const {
+  if (finished_) return finished_;
+  // Before the first frame ends, the one being drawn is all there is.
+  const_cast<CairoGraphics*>(this)->drawFrameNow();
+  if (current_) cairo_surface_flush(current_);
+  return current_;
+}
+
 cairo_surface_t* CairoGraphics::frameSurface() {
-  return finished_ ? finished_ : current_;
+  return shownSurface();
 }
 
 const unsigned char* CairoGraphics::frameData() const {
-  cairo_surface_t* s = finished_ ? finished_ : current_;
+  cairo_surface_t* s = shownSurface();
   return s ? cairo_image_surface_get_data(s) : nullptr;
 }
 
 int CairoGraphics::frameStride() const {
-  cairo_surface_t* s = finished_ ? finished_ : current_;
+  cairo_surface_t* s = shownSurface();
   return s ? cairo_image_surface_get_stride(s) : 0;
 }
 
 int CairoGraphics::frameWidth() const {
-  cairo_surface_t* s = finished_ ? finished_ : current_;
+  cairo_surface_t* s = shownSurface();
   return s ? cairo_image_surface_get_width(s) : 0;
 }
 
 int CairoGraphics::frameHeight() const {
-  cairo_surface_t* s = finished_ ? finished_ : current_;
+  cairo_surface_t* s = shownSurface();
   return s ? cairo_image_surface_get_height(s) : 0;
 }

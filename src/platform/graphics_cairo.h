@@ -1,9 +1,11 @@
 #pragma once
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/sprite_table.h"
+#include "platform/surface_cache.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
@@ -29,6 +32,12 @@ typedef struct _PangoFontDescription PangoFontDescription;
 // While a target image is set, space() is Image; a space chosen meanwhile applies after
 // resetTarget(). Each beginFrame() starts from opaque black. The window host shows frameData()
 // after each endFrame().
+//
+// A frame's drawing is kept as a list of commands and rasterised at endFrame(). When the list,
+// the window size, the camera and every sprite and image it can show are the same as the last
+// frame's, the frame is not rasterised again: the last finished frame stands (framesDrawn()
+// tells the host whether there is anything new to show). Drawing into an image, and changes to
+// the images and sprites themselves, always make the next frame a drawn one.
 class CairoGraphics : public Graphics {
  public:
   // assets: the asset folder (fonts/DejaVuSans.ttf is registered from it). log may be null.
@@ -101,6 +110,13 @@ class CairoGraphics : public Graphics {
   int frameWidth() const;
   int frameHeight() const;
   cairo_surface_t* frameSurface();
+  // Frames rasterised so far; a frame left as it was does not count.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // Whether the last endFrame() kept the frame before it, its drawing being the same.
+  bool lastFrameSkipped() const { return lastSkipped_; }
+  // The sprite renderings kept for reuse, in bytes; they never grow past cacheLimit().
+  std::size_t cacheBytes() const { return spriteCache_.bytes(); }
+  std::size_t cacheLimit() const { return spriteCache_.limit(); }
 
  private:
   struct SpriteEntry {
@@ -111,16 +127,26 @@ class CairoGraphics : public Graphics {
     SpriteArtFn draw;                   // vector art, or
     cairo_surface_t* pixels = nullptr;  // a pixel copy (sprites made from images)
   };
+  // A sprite rendering kept for reuse. Two sorts: the art at a scale bucket in a tint
+  // (`placed` false), and that rendering as it lands on the device at one exact scale, alpha
+  // and sub-pixel phase (`placed` true), which is then put down pixel for pixel.
   struct CacheKey {
-    SpriteId sprite;
-    int frame;
-    int bucket;
-    std::uint32_t tint;
+    SpriteId sprite = 0;
+    int frame = 0;
+    int bucket = 0;
+    std::uint32_t tint = 0;
+    bool placed = false;
+    std::int64_t sx = 0, sy = 0;  // device pixels per sprite unit, fixed point
+    int alpha = 0;                // 0 to 255
+    int phaseX = 0, phaseY = 0;   // in 64ths of a pixel
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
   };
   struct CacheKeyHash {
     std::size_t operator()(const CacheKey& k) const;
   };
+  using SpriteCache = SurfaceCache<CacheKey, CacheKeyHash>;
+  using CacheEntry = SpriteCache::Entry;  // info: the art's steepest step between neighbouring pixels
+
   struct Target {
     ImageId image = 0;
     cairo_t* cr = nullptr;  // null when the image did not exist: drawing is dropped
@@ -135,13 +161,66 @@ class CairoGraphics : public Graphics {
     std::size_t operator()(const LayoutKey& k) const;
   };
 
-  cairo_t* cr() const;
-  void applyFrameSpace();
-  void setSource(cairo_t* c) const;
+  // One drawing call with the state it was made in.
+  enum class Op : std::uint8_t { Clear, Line, Arrow, Circle, Rectangle, Sprite, Text, Image, Space };
+  struct Command {
+    Op op = Op::Clear;
+    std::uint8_t a = 0, b = 0;  // outline; font and alignments; space
+    Color color;                // colour, or a sprite's tint
+    double alpha = 1;
+    int id = 0, frame = 0;  // sprite or image
+    std::array<double, 6> v{};
+    std::string text;
+    friend bool operator==(const Command&, const Command&) = default;
+  };
+  static Command command(Op op, Color color, double alpha, std::initializer_list<double> v = {});
+  Command spaceCommand() const;
+  // A line or circle as it lands on the device: its coverage is kept as a mask, to be filled
+  // with whatever colour it is drawn in.
+  struct ShapeKey {
+    Op op = Op::Line;
+    bool outline = false;
+    std::array<double, 5> v{};
+    std::array<double, 6> m{};  // the device matrix
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+  };
+  struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const;
+  };
+  using ShapeCache = SurfaceCache<ShapeKey, ShapeKeyHash>;
+
+  // What a frame shows besides its commands.
+  struct FrameHeader {
+    Camera camera;
+    int w = 0, h = 0;
+    std::uint64_t generation = 0;
+    friend bool operator==(const FrameHeader&, const FrameHeader&) = default;
+  };
+
+  cairo_surface_t* shownSurface() const;
+  void applyFrameSpace(cairo_t* c, DrawSpace space, double guiW, double guiH);
   void say(const std::string& text) const;
   SpriteEntry* entry(SpriteId s);
   const SpriteEntry* entry(SpriteId s) const;
-  cairo_surface_t* cachedFrame(SpriteId s, int frame, int bucket, Color tint);
+
+  // Either draws at once (into an image, or once the frame is being drawn as it goes) or keeps
+  // the command for endFrame().
+  void submit(Command&& c);
+  void execute(cairo_t* c, const Command& cmd);
+  // Rasterises the commands so far and draws the rest of the frame as it comes; overLast
+  // draws over the last finished frame instead of beside it.
+  void drawFrameNow(bool overLast = false);
+  // Something a frame may show changed: the next frame is drawn.
+  void changed() { ++generation_; }
+
+  void rasterLine(cairo_t* c, double x1, double y1, double x2, double y2, double width, Color col, double a);
+  void rasterSprite(cairo_t* c, const Command& cmd);
+  CacheEntry* cachedFrame(SpriteId s, int frame, int bucket, Color tint);
+  CacheEntry* placedFrame(const CacheKey& key, CacheEntry& base, const cairo_matrix_t& toDevice,
+                          double shiftX, double shiftY, int w, int h, double alpha);
+  CacheEntry* remember(const CacheKey& key, cairo_surface_t* surface);
+  // Fills a line's or a circle's outline or disc through its kept mask.
+  void rasterShape(cairo_t* c, const Command& cmd);
   cairo_surface_t* renderFrame(const SpriteEntry& e, int frame, double scale) const;
   void dropCache(SpriteId s);
   PangoLayout* layout(std::string_view text, Font font, HAlign align);
@@ -155,17 +234,26 @@ class CairoGraphics : public Graphics {
   Color color_ = colors_basic::white;
   double alpha_ = 1;
 
-  cairo_surface_t* current_ = nullptr;   // the frame being drawn
+  cairo_surface_t* current_ = nullptr;   // a frame drawn while the last one must stay
   cairo_surface_t* finished_ = nullptr;  // the last finished frame
-  cairo_t* frameCr_ = nullptr;           // set between beginFrame and endFrame
+  bool inFrame_ = false;                 // between beginFrame and endFrame
+  cairo_surface_t* drawing_ = nullptr;   // which of the two the frame is drawn into
+  cairo_t* frameCr_ = nullptr;           // while the frame is drawn as it goes
   std::vector<Target> targets_;
+
+  std::vector<Command> commands_, lastCommands_;
+  FrameHeader header_, lastHeader_;
+  bool lastComparable_ = false;  // lastCommands_ shows what finished_ holds
+  bool lastSkipped_ = false;
+  std::uint64_t generation_ = 0;
+  std::uint64_t framesDrawn_ = 0;
 
   std::map<ImageId, cairo_surface_t*> images_;
   ImageId nextImage_ = 1;
 
   SpriteTable<SpriteEntry> sprites_;
-  std::unordered_map<CacheKey, cairo_surface_t*, CacheKeyHash> cache_;
-  std::size_t cacheBytes_ = 0;
+  SpriteCache spriteCache_;
+  ShapeCache shapes_;
 
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* pango_ = nullptr;
