@@ -299,8 +299,8 @@ namespace {
 // Sprites put together the way the screens put them, on a 1080 x 1920 canvas: a level's header,
 // board with the hint hand and footer buttons, the menu's buttons, level tiles and page buttons
 // (first sheet); the level-complete popup, settings rows and the language chooser (second).
-void drawScreenA(CairoGraphics& g) {
-  const Color c1{121, 120, 255}, c2{196, 122, 255}, grey{128, 128, 128}, white = colors_basic::white;
+void drawScreenA(CairoGraphics& g, Color c1, Color c2) {
+  const Color grey{128, 128, 128}, white = colors_basic::white;
   g.clear(white);
   g.setColor(c1);
   g.rectangle(0, 0, 1080, 200, false);
@@ -340,7 +340,7 @@ void drawScreenA(CairoGraphics& g) {
   }
   g.drawSprite(g.sprite("Spr_Button_Creator"), 0, 290, 1180, 10, 4, 0, c2);
   g.drawSprite(g.sprite("Spr_Button_Order"), 0, 790, 1180, 10, 4, 0, c2);
-  g.drawSprite(g.sprite("Spr_Button_Menu"), 0, 540, 1180, 4, 4, 0, grey);
+  g.drawSprite(g.sprite("Spr_Button_Menu"), 0, 540, 1290, 3, 3, 0, grey);
   // Level tiles: solved, current, locked, locked; then the page buttons and label.
   const Color tileTint[] = {c1, grey, c2, c2};
   for (int k = 0; k < 4; ++k) {
@@ -357,8 +357,8 @@ void drawScreenA(CairoGraphics& g) {
   g.text(540, 1750, "1 - 7", Font::Font_50, HAlign::Center, VAlign::Middle);
 }
 
-void drawScreenB(CairoGraphics& g) {
-  const Color c1{224, 20, 76}, white = colors_basic::white;
+void drawScreenB(CairoGraphics& g, Color c1, Color) {
+  const Color white = colors_basic::white;
   g.clear(white);
   // The level-complete popup over a dimmed screen, on a plain panel.
   g.setColor(c1);
@@ -409,13 +409,19 @@ TEST(SvgSprites, SheetsOfTheSpritesAsTheScreensCombineThem) {
     cam.view = {0, 0, 1080, 1920};
     const int w = static_cast<int>(1080 * scale), h = static_cast<int>(1920 * scale);
     cam.port = {0, 0, double(w), double(h)};
-    int sheet = 0;
-    for (auto draw : {drawScreenA, drawScreenB}) {
+    // The menu's palette, and the palette whose light yellow is the hardest on white icons.
+    const struct {
+      const char* name;
+      void (*draw)(CairoGraphics&, Color, Color);
+      Color c1, c2;
+    } sheets[] = {{"a", drawScreenA, {121, 120, 255}, {196, 122, 255}},
+                  {"a_light", drawScreenA, {255, 211, 110}, {159, 180, 255}},
+                  {"b", drawScreenB, {224, 20, 76}, {255, 211, 132}}};
+    for (const auto& sheet : sheets) {
       g.beginFrame(cam, w, h);
-      draw(g);
+      sheet.draw(g, sheet.c1, sheet.c2);
       g.endFrame();
-      const std::string name =
-          std::string("screens_") + char('a' + sheet++) + "_" + (scale < 1 ? "half" : "full");
+      const std::string name = std::string("screens_") + sheet.name + "_" + (scale < 1 ? "half" : "full");
       EXPECT_TRUE(g.saveScreenPng((out / (name + ".png")).string()));
     }
   }
@@ -426,7 +432,7 @@ TEST(SvgSprites, SheetsOfTheSpritesAsTheScreensCombineThem) {
   close.view = {440, 230, 200, 200};
   close.port = {0, 0, 800, 800};
   g.beginFrame(close, 800, 800);
-  drawScreenA(g);
+  drawScreenA(g, {121, 120, 255}, {196, 122, 255});
   g.endFrame();
   auto along = [&](double t) {  // t units from the pivot, out along the finger (up and left)
     return framePixel(g, static_cast<int>(std::lround((100 - t * std::sqrt(0.5)) * 4)),
