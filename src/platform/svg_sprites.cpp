@@ -164,6 +164,11 @@ fs::path svgSpriteFile(const SvgSpriteSpec& spec, int frame) {
 std::vector<VectorSpriteArt> svgSprites(const fs::path& assets, Log* log) {
   std::vector<VectorSpriteArt> out;
   if (assets.empty()) return out;
+  std::error_code ec;
+  if (!fs::is_directory(assets / "art", ec)) {
+    if (log) log->line("graphics: no art folder " + (assets / "art").string() + "; no SVG sprites");
+    return out;
+  }
   for (const SvgSpriteSpec& spec : svgSpriteTable()) {
     std::vector<Handle> frames;
     for (int f = 0; f < spec.frames; ++f) {

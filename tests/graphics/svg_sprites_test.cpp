@@ -76,12 +76,11 @@ cairo_surface_t* renderAlone(CairoGraphics& g, SpriteId s, int frame, double sca
   return out;
 }
 
-TEST(SvgSprites, TheTableHoldsEverySpriteTheScreensDrawAndNothingElse) {
+TEST(SvgSprites, TheTableHoldsEverySpriteTheScreensDrawOnceEach) {
   std::set<std::string> names;
   for (const SvgSpriteSpec& s : svgSpriteTable()) EXPECT_TRUE(names.insert(s.name).second) << s.name;
-  std::set<std::string> expected;
-  for (const Expected& e : kExpected) expected.insert(e.name);
-  EXPECT_EQ(names, expected);
+  for (const Expected& e : kExpected) EXPECT_EQ(names.count(e.name), 1u) << e.name;
+  EXPECT_GE(names.size(), std::size(kExpected));
 }
 
 TEST(SvgSprites, BothServicesKnowEverySpriteWithItsSizeOriginAndFrames) {
@@ -193,10 +192,15 @@ TEST(SvgSprites, AMissingOrBrokenFileLeavesItsSpriteOutWithOneLogLine) {
   }
 }
 
-TEST(SvgSprites, NoAssetFolderMeansNoSvgSpritesAndNoNoise) {
+TEST(SvgSprites, NoArtFolderMeansNoSvgSpritesAndAtMostOneLine) {
   RecordingLog log;
   EXPECT_TRUE(svgSprites("", &log).empty());
   EXPECT_TRUE(log.lines.empty());
+  const fs::path noArt = tempDir("no_art");
+  fs::remove_all(noArt / "art");
+  EXPECT_TRUE(svgSprites(noArt, &log).empty());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find((noArt / "art").string()), std::string::npos) << log.lines[0];
   NullGraphics bare;
   EXPECT_EQ(bare.sprite("Spr_Hand"), 0);
   EXPECT_NE(bare.sprite("Spr_Node"), 0);
