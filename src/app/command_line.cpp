@@ -23,6 +23,7 @@ std::string usageText() {
          "  --seed N             seed of the random generator\n"
          "  --window WxH         first window size in pixels\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
+         "  --renderer NAME      software (the default: no OpenGL) or gl (SDL's accelerated renderer)\n"
          "  --headless           run without a window\n"
          "  --script FILE        with --headless: run the commands of FILE ('-': standard input)\n"
          "  --frames N           quit after N frames\n"
@@ -62,6 +63,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       for (const char* k : kOsKinds) known = known || v == k;
       if (!known) return {std::nullopt, "zerindel: bad value for --os: " + v};
       c.os = v;
+    } else if (a == "--renderer") {
+      if (!value(v)) return {std::nullopt, "zerindel: --renderer needs a value"};
+      if (v != "software" && v != "gl") return {std::nullopt, "zerindel: bad value for --renderer: " + v};
+      c.renderer = v;
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v) || !parseWhole(v, n, 0)) return {std::nullopt, "zerindel: bad value for --seed: " + v};

@@ -8,6 +8,7 @@
 struct CommandLine {
   bool help = false, version = false;
   std::string dataDir, config, os, script, screenshot;
+  std::string renderer = "software";  // how the window shows frames: software or gl
   std::optional<std::uint64_t> seed;
   int windowW = 0, windowH = 0;
   bool fullscreen = false, headless = false, verbose = false;

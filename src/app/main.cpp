@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   o.windowW = c.windowW;
   o.windowH = c.windowH;
   o.fullscreen = c.fullscreen;
+  o.renderer = rendererNamed(c.renderer).value_or(Renderer::Software);
   o.verbose = c.verbose;
   o.frames = c.frames;
   o.screenshot = c.screenshot;

@@ -5,28 +5,22 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 #include "platform/audio_sdl.h"
 #include "platform/dialogs_desktop.h"
 #include "platform/graphics_cairo.h"
 #include "platform/log_file.h"
 #include "platform/system_desktop.h"
+#include "platform/window_presenter.h"
 
 namespace {
 
 class SdlHostWindow : public HostWindow {
  public:
-  SdlHostWindow(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
-  int width() const override {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
-  }
-  int height() const override {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
-  }
+  SdlHostWindow(SDL_Window* w, const WindowPresenter& p) : window_(w), presenter_(p) {}
+  int width() const override { return presenter_.pixelWidth(); }
+  int height() const override { return presenter_.pixelHeight(); }
   void setFullscreen(bool on) override {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
@@ -42,7 +36,7 @@ class SdlHostWindow : public HostWindow {
 
  private:
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  const WindowPresenter& presenter_;
 };
 
 class SystemClock : public Clock {
@@ -112,7 +106,6 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     std::cerr << "zerindel: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   int w = 0, h = 0;
   initialWindowSize(o, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -124,11 +117,10 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     SDL_Quit();
     return 1;
   }
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    std::cerr << "zerindel: cannot draw into the window: " << SDL_GetError() << "\n";
+  std::string why;
+  std::unique_ptr<WindowPresenter> presenter = WindowPresenter::make(window, o.renderer, &log, why);
+  if (!presenter) {
+    std::cerr << "zerindel: cannot draw into the window: " << why << "\n";
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 1;
@@ -136,7 +128,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
   SDL_StopTextInput();
 
   {
-    SdlHostWindow host(window, renderer);
+    SdlHostWindow host(window, *presenter);
     CairoGraphics graphics(o.assets, &log);
     SdlAudio audio(o.assets / "sounds", &log);
     FileStorage storage(o.dataDir, &log);
@@ -162,24 +154,19 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     Runtime runtime(s, seed);
     runtime.setOverlay([&](Graphics& g) { dialogs.draw(g); });
 
-    SDL_Texture* texture = nullptr;
-    int texW = 0, texH = 0;
-    bool shownFirst = false;
+    // Only a frame that was drawn anew goes to the window; an uncovered window gets the last.
+    std::uint64_t presented = 0;
+    bool repaint = false;
     auto present = [&] {
-      int fw = graphics.frameWidth(), fh = graphics.frameHeight();
-      if (fw <= 0 || fh <= 0) return;
-      if (!texture || texW != fw || texH != fh) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
-        texW = fw, texH = fh;
+      if (graphics.framesDrawn() != presented) {
+        presenter->present(graphics.frameData(), graphics.frameStride(), graphics.frameWidth(),
+                           graphics.frameHeight());
+        if (presented == 0) log.detail("desktop: first frame shown");
+        presented = graphics.framesDrawn();
+      } else if (repaint) {
+        presenter->repaint();
       }
-      SDL_UpdateTexture(texture, nullptr, graphics.frameData(), graphics.frameStride());
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-      SDL_RenderPresent(renderer);
-      if (!shownFirst) log.detail("desktop: first frame shown");
-      shownFirst = true;
+      repaint = false;
     };
 
     bool running = true;
@@ -192,6 +179,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
           return;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitCameraToWindow();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            repaint = true;
           return;
         default:
           break;
@@ -233,13 +222,15 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       if (!running) return false;
       runtime.redraw();
       present();
-      SDL_Delay(10);
-      return true;
+      if (SDL_WaitEventTimeout(&e, 10)) handle(e);
+      return running;
     });
 
     setupRooms(runtime);
     runtime.startRoom(firstRoom);
 
+    // Fixed steps of 1/60 s. Between them the loop sleeps until the next is due or an event
+    // comes; a frame that shows what the last one showed is neither drawn nor presented.
     const double step = 1.0 / Runtime::kFrameRate;
     double next = clock.seconds();
     int framesRun = 0;
@@ -249,10 +240,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       if (!running) break;
       double now = clock.seconds();
       if (now - next > 0.25) next = now;  // after a stall, do not race to catch up
-      bool ran = false;
       while (now >= next && running) {
         runtime.frame();
-        ran = true;
         next += step;
         ++framesRun;
         if (o.frames > 0 && framesRun >= o.frames) {
@@ -260,15 +249,15 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
           break;
         }
       }
-      if (ran) present();
-      double wait = next - clock.seconds();
-      if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000 - 1));
+      present();
+      if (!running) break;
+      const double wait = next - clock.seconds();
+      if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
     }
     if (!o.screenshot.empty() && !graphics.saveScreenPng(o.screenshot))
       std::cerr << "zerindel: cannot write " << o.screenshot << "\n";
-    if (texture) SDL_DestroyTexture(texture);
   }
-  SDL_DestroyRenderer(renderer);
+  presenter.reset();
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;

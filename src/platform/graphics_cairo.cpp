@@ -194,9 +194,9 @@ void CairoGraphics::drawFrameNow(bool overLast) {
 
 void CairoGraphics::endFrame() {
   if (!inFrame_) return;
-  const bool comparable = generation_ == header_.generation;
-  lastSkipped_ = !frameCr_ && comparable && lastComparable_ && finished_ && header_ == lastHeader_ &&
-                 commands_ == lastCommands_;
+  // The header holds the generation the frame began with, so a frame that changed an image or
+  // a sprite as it went never equals the next one.
+  lastSkipped_ = !frameCr_ && finished_ && header_ == lastHeader_ && commands_ == lastCommands_;
   if (!lastSkipped_) {
     drawFrameNow(true);
     cairo_destroy(frameCr_);
@@ -208,7 +208,6 @@ void CairoGraphics::endFrame() {
   inFrame_ = false;
   std::swap(commands_, lastCommands_);
   lastHeader_ = header_;
-  lastComparable_ = comparable;
 }
 
 void CairoGraphics::applyFrameSpace(cairo_t* c, DrawSpace space, double guiW, double guiH) {
@@ -265,7 +264,9 @@ CairoGraphics::Command CairoGraphics::command(Op op, Color color, double alpha,
 }
 
 CairoGraphics::Command CairoGraphics::spaceCommand() const {
-  Command c = command(Op::Space, colors_basic::white, 1, {guiW_, guiH_});
+  // The GUI size matters to the GUI space alone; elsewhere it must not tell frames apart.
+  const bool gui = frameSpace_ == DrawSpace::Gui;
+  Command c = command(Op::Space, colors_basic::white, 1, {gui ? guiW_ : 1, gui ? guiH_ : 1});
   c.b = static_cast<std::uint8_t>(frameSpace_);
   return c;
 }

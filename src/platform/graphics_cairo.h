@@ -243,7 +243,6 @@ class CairoGraphics : public Graphics {
 
   std::vector<Command> commands_, lastCommands_;
   FrameHeader header_, lastHeader_;
-  bool lastComparable_ = false;  // lastCommands_ shows what finished_ holds
   bool lastSkipped_ = false;
   std::uint64_t generation_ = 0;
   std::uint64_t framesDrawn_ = 0;

@@ -12,20 +12,24 @@ export SDL_AUDIODRIVER=dummy
 # Under the sanitizers: the window system's drivers are loaded and unloaded by the system
 # libraries, and what they keep is reported against a module that is gone by then.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zerindel" --data-dir "$tmp/data" --frames 20 \
-  --screenshot "$tmp/window.png" --window 540x960
-code=$?
-if [[ $code -ne 0 ]]; then
-  echo "FAIL: exit $code"
-  exit 1
-fi
-if [[ ! -s $tmp/window.png ]]; then
-  echo "FAIL: no screenshot of the window"
-  exit 1
-fi
-size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$tmp/window.png")
-if [[ $size != "540 960" ]]; then
-  echo "FAIL: the frame is $size, not the window's 540 960"
-  exit 1
-fi
-[[ -f $tmp/data/log.txt ]] || { echo "FAIL: no log.txt in the data folder"; exit 1; }
+# Both ways of showing frames: the window's own surface (the default) and SDL's renderer.
+for renderer in software gl; do
+  rm -rf "$tmp/data" "$tmp/window.png"
+  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zerindel" --data-dir "$tmp/data" --frames 20 \
+    --screenshot "$tmp/window.png" --window 540x960 --renderer "$renderer"
+  code=$?
+  if [[ $code -ne 0 ]]; then
+    echo "FAIL ($renderer): exit $code"
+    exit 1
+  fi
+  if [[ ! -s $tmp/window.png ]]; then
+    echo "FAIL ($renderer): no screenshot of the window"
+    exit 1
+  fi
+  size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$tmp/window.png")
+  if [[ $size != "540 960" ]]; then
+    echo "FAIL ($renderer): the frame is $size, not the window's 540 960"
+    exit 1
+  fi
+  [[ -f $tmp/data/log.txt ]] || { echo "FAIL ($renderer): no log.txt in the data folder"; exit 1; }
+done

@@ -23,6 +23,7 @@ out=$(check 2 "unknown option" "$game" --bogus)
 check 2 "bad window" "$game" --window 12 >/dev/null
 check 2 "bad seed" "$game" --seed -3 >/dev/null
 check 2 "bad os" "$game" --os amiga >/dev/null
+check 2 "bad renderer" "$game" --renderer vulkan >/dev/null
 check 2 "missing value" "$game" --data-dir >/dev/null
 check 0 "help" "$game" --help | grep -q -- "--headless" || { echo "FAIL: help lacks --headless"; fail=1; }
 check 0 "version" "$game" --version | grep -q "zerindel" || { echo "FAIL: version"; fail=1; }
