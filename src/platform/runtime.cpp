@@ -148,7 +148,8 @@ int Runtime::windowHeight() const {
 void Runtime::fitCameraToWindow() {
   double cw = room().width, ch = room().height;
   double ww = windowWidth(), wh = windowHeight();
-  if (ww <= 0 || wh <= 0) ww = cw, wh = ch;
+  // A window with no area (minimised) has no shape to fit: the camera stays as it was.
+  if (ww <= 0 || wh <= 0) return;
   double scale = std::min(ww / cw, wh / ch);
   camera_.view = {0, 0, cw, ch};
   camera_.port = {(ww - cw * scale) / 2, (wh - ch * scale) / 2, cw * scale, ch * scale};
