@@ -11,6 +11,8 @@
 
 #include "platform/audio.h"
 #include "platform/graphics_recorder.h"
+#include "platform/headless/audio_headless.h"
+#include "platform/headless/clipboard_headless.h"
 #include "platform/runtime.h"
 
 class ScriptedDialogs;
