@@ -46,7 +46,8 @@ void Popup::dumpFields(nlohmann::ordered_json& out) const {
 
 void Popup::onStep() {
   if (closed_) return;
-  if (inputGuard > 0) {
+  guardedThisFrame_ = inputGuard > 0;
+  if (guardedThisFrame_) {
     --inputGuard;
     return;
   }

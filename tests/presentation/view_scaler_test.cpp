@@ -235,6 +235,46 @@ TEST(ViewScaler, MouseInGuiCoordinates) {
   EXPECT_NEAR(mouse_gui_y(), 500, 1e-9);
 }
 
+namespace {
+// Draws one text in the world and one in the GUI layer.
+class Labeller : public Entity {
+ public:
+  std::string_view kind() const override { return "Labeller"; }
+  void onDraw() override { runtime().graphics().text(300, 400, "world", Font::Font_30); }
+  void onDrawGui() override {
+    runtime().graphics().text(100, 50, "gui", Font::Font_50, HAlign::Center, VAlign::Middle);
+  }
+};
+}  // namespace
+
+// The dump's texts are in world units: a GUI text at (100, 50) in a view whose top-left is
+// (-500, 0) and whose GUI layer has the view's size lies at world (-400, 50).
+TEST(ViewScaler, DrawnTextsAreReportedInWorldUnits) {
+  for (bool draw : {false, true}) {
+    SCOPED_TRACE(draw ? "drawn" : "not drawn");
+    HeadlessOptions o;
+    o.assets = ZERINDEL_TEST_ASSETS;
+    o.draw = draw;
+    o.windowW = 800;
+    o.windowH = 800;
+    HeadlessDriver d(
+        o,
+        [](Runtime& r) {
+          ViewScaler_install(r);
+          r.addRoom({"Room_A", 1000, 2000, [](Runtime& rr) { rr.create<Labeller>(0, 0, 0); }, {}});
+        },
+        "Room_A");
+    d.frames(1);
+    auto texts = d.dump()["texts"];
+    EXPECT_EQ(texts,
+              nlohmann::ordered_json::parse(R"([{"text":"world","x":300.0,"y":400.0,"font":"Font_30"},)"
+                                            R"({"text":"gui","x":-400.0,"y":50.0,"font":"Font_50"}])"));
+    // Only the last frame's texts.
+    d.frames(2);
+    EXPECT_EQ(d.dump()["texts"].size(), 2u);
+  }
+}
+
 // The script mode: host size from --window, `host`, `hostcall` and the dump's view and gui.
 TEST(ViewScaler, ScriptLinesAndDump) {
   HeadlessOptions o;

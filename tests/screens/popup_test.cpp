@@ -168,6 +168,20 @@ TEST(Popup, ThePressesThatCloseAndThoseThatDoNot) {
   }
 }
 
+// A derived kind's own presses count from the same frame as the base's tests.
+TEST(Popup, ADerivedKindTestsItsPressesWhenTheBaseDoes) {
+  Screen s;
+  Popup* p = s.open();
+  std::vector<bool> open;
+  for (int i = 0; i < 5; ++i) {
+    s.frames(1);
+    open.push_back(p->inputOpen());
+  }
+  EXPECT_EQ(open, (std::vector<bool>{false, false, false, true, true}));
+  s.tap(p->buttonX(), p->buttonY());
+  EXPECT_FALSE(p->inputOpen());
+}
+
 TEST(Popup, WithoutAButtonOnlyAPressOutsideCloses) {
   Screen s;
   Popup* p = s.open<Counting_Popup>();
@@ -290,8 +304,15 @@ TEST(PopupScreens, OptionsOverABoardInAWideAndATallWindow) {
     SCOPED_TRACE(win.name);
     Screen s(win.w, win.h, true);
     s.frames(2);
+    // The middle of the roof's base lies under the frame: an edge before, the white panel after.
+    Game_Edge* base = s.r().first<Game_Edge>([](const Game_Edge& e) { return e.p1 == 1 && e.p2 == 3; });
+    ASSERT_NE(base, nullptr);
+    const double ex = (base->X1 + base->X2) / 2, ey = (base->Y1 + base->Y2) / 2;
+    ASSERT_GT(ey, 960 - 448 + 120);
+    EXPECT_FALSE(near(pixel(s, ex, ey), colors_basic::white));
     s.open();
     s.frames(2);
+    EXPECT_TRUE(near(pixel(s, ex, ey), colors_basic::white));
     ASSERT_TRUE(s.driver->screenshot((dir / win.name).string()));
     const Color c1 = paletteAt(2).c1;
     // The dimming reaches over the margins beyond the canvas.
