@@ -290,19 +290,22 @@ Color over(Color back, Color front, double a) {
 }
 }  // namespace
 
-// Game_Options_Popup over a board in a wide and a tall window, written to
-// build/screens/popup_wide.png and popup_tall.png for a person to look at.
+// Game_Options_Popup over a board in a wide and a tall window, and in Arabic, written to
+// build/screens/popup_wide.png, popup_tall.png and popup_ar.png for a person to look at.
 TEST(PopupScreens, OptionsOverABoardInAWideAndATallWindow) {
   const auto dir = std::filesystem::path(ZERINDEL_BINARY_DIR) / "screens";
   std::filesystem::create_directories(dir);
   struct Window {
     int w, h;
     const char* name;
-    double marginX, marginY;  // a world point beyond the canvas
-  } windows[] = {{1600, 900, "popup_wide.png", -300, 960}, {900, 2000, "popup_tall.png", 540, -60}};
+    double marginX, marginY;  // a world point of bare background (beyond the canvas where there is room)
+    const char* language = "en";
+  } windows[] = {{1600, 900, "popup_wide.png", -300, 960},
+                 {900, 2000, "popup_tall.png", 540, -60},
+                 {720, 1280, "popup_ar.png", 540, 1700, "ar"}};
   for (const Window& win : windows) {
     SCOPED_TRACE(win.name);
-    Screen s(win.w, win.h, true);
+    Screen s(win.w, win.h, true, win.language);
     s.frames(2);
     // The middle of the roof's base lies under the frame: an edge before, the white panel after.
     Game_Edge* base = s.r().first<Game_Edge>([](const Game_Edge& e) { return e.p1 == 1 && e.p2 == 3; });
