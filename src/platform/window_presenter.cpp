@@ -116,11 +116,11 @@ std::unique_ptr<WindowPresenter> WindowPresenter::make(SDL_Window* window, Rende
   if (kind == Renderer::Software) {
     // Without this SDL would back the window's surface with an OpenGL texture where it can.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window)) {
-      error = SDL_GetError();
-      return nullptr;
-    }
-    return std::make_unique<SurfacePresenter>(window);
+    if (SDL_GetWindowSurface(window)) return std::make_unique<SurfacePresenter>(window);
+    // A system that keeps no pixels of its own for a window: SDL's renderer it is.
+    if (log)
+      log->line(std::string("desktop: the window has no surface of its own (") + SDL_GetError() +
+                "); SDL's renderer shows the frames");
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

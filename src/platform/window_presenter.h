@@ -29,8 +29,9 @@ class WindowPresenter {
   // Shows the last frame presented again (the window was uncovered or restored).
   virtual void repaint() = 0;
 
-  // The presenter of that kind for the window, or null with the reason on `error`. The
-  // accelerated one falls back to SDL's software renderer where there is no accelerated one.
+  // The presenter of that kind for the window, or null with the reason on `error`. Where the
+  // window has no surface of its own, SDL's renderer stands in; where that has no accelerated
+  // renderer, SDL's software one does.
   static std::unique_ptr<WindowPresenter> make(SDL_Window* window, Renderer kind, Log* log,
                                                std::string& error);
 };
