@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "records/sessions_count.h"
 #include "screens/start.h"
+#include "tools/tool_rooms.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
@@ -15,4 +16,5 @@ void registerScreens(Runtime& runtime) {
                    },
                    Color{255, 255, 255}});
   runtime.addRoom({"Room_Menu", 1080, 1920, [](Runtime&) {}, Color{255, 255, 255}});
+  registerToolRooms(runtime);
 }
