@@ -284,7 +284,7 @@ void Creator_Controller::onLeftHeld() {
 void Creator_Controller::onStep() {
   Runtime& r = runtime();
   const bool shift = r.keyHeld(Key_Shift);
-  if (r.keyPressed(Key_Space)) figures::SolveIt_Current(creatorEdges(), false, true);
+  if (r.keyPressed(Key_Space)) figures::SolveIt(creatorEdgeList(), false, true);
   if (r.keyPressed('R')) r.restartRoom();
   if (r.keyPressed('M')) toggle("Move");
   if (r.keyPressed('D')) {
@@ -455,10 +455,11 @@ void Creator_Controller::dumpFields(nlohmann::ordered_json& out) const {
   out["color"] = color;
 }
 
-std::vector<Creator_Edge*> creatorEdges() {
-  std::vector<Creator_Edge*> out;
-  for (Creator_Edge* e : rt().each<Creator_Edge>()) out.push_back(e);
-  return out;
+figures::EdgeList creatorEdgeList() {
+  figures::EdgeList list;
+  for (Creator_Edge* e : rt().each<Creator_Edge>())
+    for (int i = 0; i < std::max(1, e->stepsStart); ++i) list.push_back({e->p1, e->p2, e->diode});
+  return list;
 }
 
 // --- press and release -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/solver.h"
 #include "platform/entity.h"
 
 // The figure creator's screen, Room_Creator: an author places numbered nodes with the mouse,
@@ -25,7 +26,8 @@ class Creator_Node : public Entity {
 
 // One traversal between two nodes; it follows its nodes when they move. Two editor edges on
 // the same pair export as one edge traversed twice. A loaded edge keeps the record's
-// stepsStart, which the editor neither shows, solves nor exports.
+// stepsStart and stands for that many traversals when the figure is solved or exported, so a
+// loaded figure keeps its repeated edges.
 class Creator_Edge : public Entity {
  public:
   std::string_view kind() const override { return "Creator_Edge"; }
@@ -116,8 +118,9 @@ class Creator_Controller : public Entity {
   void deleteByAnswer(const std::string& answer);
 };
 
-// The editor's edges in creation order, as the solver takes them.
-std::vector<Creator_Edge*> creatorEdges();
+// The editor's edges in creation order, as the solver takes them: a drawn edge once, a loaded
+// one as often as its record's stepsStart.
+figures::EdgeList creatorEdgeList();
 
 // Mouse handling in the controller's context.
 void Creator_Pressed(bool oneWay);

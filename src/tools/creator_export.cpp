@@ -1,5 +1,6 @@
 // The creator's ways out: the figure as compact figure text on the clipboard, and every
 // figure of the table on contact sheets.
+#include <algorithm>
 #include <cmath>
 
 #include "board/work_space.h"
@@ -34,18 +35,33 @@ std::string Figure_Save(const std::string& name) {
   for (Creator_Node* n : r.each<Creator_Node>())
     record.nodes[n->ind] = figures::ExportNode{fraction(n->x, w.left, w.W), fraction(n->y, w.up, w.H)};
   // The earliest editor edge on a pair fixes the entry's direction and one-way flag; later ones
-  // only add traversals.
+  // only add traversals. A loaded edge brings the traversals of its record with it, so a figure
+  // loaded and exported again keeps its repeated edges.
+  std::vector<std::vector<Creator_Edge*>> byEntry;
   for (Creator_Edge* e : r.each<Creator_Edge>()) {
+    const int times = std::max(1, e->stepsStart);
     bool merged = false;
-    for (figures::FigureEdge& entry : record.edges)
+    for (std::size_t k = 0; k < record.edges.size() && !merged; ++k) {
+      figures::FigureEdge& entry = record.edges[k];
       if ((entry.p1 == e->p1 && entry.p2 == e->p2) || (entry.p1 == e->p2 && entry.p2 == e->p1)) {
-        entry.stepsStart += 1;
+        entry.stepsStart += times;
+        byEntry[k].push_back(e);
         merged = true;
-        break;
       }
-    if (!merged) record.edges.push_back({e->p1, e->p2, 1, e->diode});
+    }
+    if (!merged) {
+      record.edges.push_back({e->p1, e->p2, times, e->diode});
+      byEntry.push_back({e});
+    }
   }
-  auto found = figures::SolveIt_Current(creatorEdges(), true, true);
+  // The solver takes the editor edges entry by entry, in the order the exported record lists
+  // them, so that loading the text and exporting it again finds the same first solution even
+  // when the repeats of an edge were drawn apart.
+  figures::EdgeList list;
+  for (const auto& group : byEntry)
+    for (Creator_Edge* e : group)
+      for (int i = 0; i < std::max(1, e->stepsStart); ++i) list.push_back({e->p1, e->p2, e->diode});
+  auto found = figures::SolveIt(list, true, true);
   record.fix = found.empty() ? figures::Sequence{} : found.front();
   const std::string text = figures::encodeFigure(record, figures::TextForm::Clipboard);
   r.clipboard().setText(text);
