@@ -104,7 +104,7 @@ void Creator_Controller::printPage(const std::vector<int>& list, const std::stri
       const double sx = column * kSlotW, sy = row * kSlotH;
       g.drawImage(figure, sx, sy + kFigureDrop);
       g.setColor(colors_basic::black);
-      g.rectangle(sx, sy, sx + kSlotW, sy + kSlotH, true);
+      g.rectangle(sx, sy, sx + kSlotW, sy + kSlotH, true, 2);
       g.text(sx + 10, sy + 10, std::to_string(i) + ") -> " + std::to_string(list[i]), Font::Font_30);
       g.freeImage(figure);
       r.log(std::to_string(i) + " DONE");
