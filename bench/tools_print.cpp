@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include "app/figures_bridge.h"
-#include "platform/dialogs_headless.h"
 #include "platform/graphics_cairo.h"
+#include "platform/headless/clipboard_headless.h"
+#include "platform/headless/dialogs_headless.h"
 #include "platform/log_file.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"

@@ -13,9 +13,10 @@
 #include <unistd.h>
 
 #include "app/figures_bridge.h"
-#include "platform/dialogs_headless.h"
 #include "platform/graphics_cairo.h"
-#include "platform/graphics_null.h"
+#include "platform/headless/clipboard_headless.h"
+#include "platform/headless/dialogs_headless.h"
+#include "platform/headless/graphics_null.h"
 #include "platform/log_file.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"
