@@ -51,7 +51,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       c.headless = true;
     } else if (a == "--verbose") {
       c.verbose = true;
-    } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot" || a == "--room") {
+    } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot" ||
+               a == "--room") {
       if (!value(v) || v.empty()) return {std::nullopt, "zerindel: " + a + " needs a value"};
       if (a == "--data-dir") c.dataDir = v;
       if (a == "--config") c.config = v;

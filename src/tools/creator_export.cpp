@@ -65,6 +65,7 @@ std::string Figure_Save(const std::string& name) {
   record.fix = found.empty() ? figures::Sequence{} : found.front();
   const std::string text = figures::encodeFigure(record, figures::TextForm::Clipboard);
   r.clipboard().setText(text);
+  r.log("Figure_Save: " + text);
   r.dialogs().message("Saved in clipboard");
   return text;
 }

@@ -13,6 +13,7 @@ namespace {
 // pass the canvas height less 200. The thumbnail stands 50 right of its label's point.
 constexpr double kFirstX = 100, kFirstY = 200, kStepY = 100, kStepX = 200, kBottomMargin = 200;
 constexpr double kThumbOffset = 50;
+constexpr int kOrderPalette = 5;
 
 }  // namespace
 
@@ -107,6 +108,9 @@ void Creator_Order_Figure::dumpFields(nlohmann::ordered_json& out) const {
 // --- controller ------------------------------------------------------------------------------
 
 void Creator_Order_Controller::onCreate() {
+  // Thumbnails draw in the palette's c2 on white and labels carry white numbers on its c1: the
+  // violet palette keeps both readable, where a pale one left from another screen would not.
+  Figures_Color(kOrderPalette);
   create_list();
 }
 

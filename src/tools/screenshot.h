@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/entity.h"
 
-// The screenshot key: P saves the screen as it was drawn, GUI layer included, as
+// The screenshot key: P saves the screen as the player saw it, GUI layer included, as
 // Screenshoot_<ind>.png in the data folder's screenshots/. It stands on every screen of the
 // desktop builds (persistent); numbering starts at 0 with each run.
 class Screenshot : public Entity {
@@ -11,6 +11,6 @@ class Screenshot : public Entity {
   void onCreate() override;
   void onStep() override;
 
-  bool press = false;  // P went down on the frame last drawn
+  bool press = false;  // P went down this frame
   int ind = 0;
 };

@@ -185,6 +185,7 @@ TEST(OrderEditorTest, ArrowsScrollTheViewTenPixelsAFrame) {
 TEST(ScreenshotTest, ThreePressesWriteThreeNumberedFiles) {
   World w({.cairo = true, .files = true, .room = "Room_Start"});
   ASSERT_EQ(w.r().count<Screenshot>(), 1);
+  w.frames();  // a frame to take
   for (int i = 0; i < 3; ++i) {
     w.key('P');
     w.frames();
