@@ -91,7 +91,10 @@ class Creator_Controller : public Entity {
   // The node nearest to (px, py), or none when there is no node.
   Creator_Node* nearestNode(double px, double py) const;
   // Renders the figure ids of `list` onto sheets of 10 × 10 slots, prefix + page + ".png".
-  void printPage(const std::vector<int>& list, const std::string& prefix);
+  // With `pending`, the finished pages are handed over there (image and path) instead of
+  // being written at once, so that several can be written side by side.
+  using PendingPages = std::vector<std::pair<ImageId, std::string>>;
+  void printPage(const std::vector<int>& list, const std::string& prefix, PendingPages* pending = nullptr);
   // Key P: the level order's figures, then the others.
   void printAll();
   // Key A: nodes on the inner crossings of a lines_h × lines_v grid.

@@ -70,7 +70,24 @@ std::string Figure_Save(const std::string& name) {
   return text;
 }
 
-void Creator_Controller::printPage(const std::vector<int>& list, const std::string& prefix) {
+namespace {
+
+// Writes the pages and frees them; a page that could not be written says so in the log.
+void writePages(Creator_Controller::PendingPages& pages) {
+  Runtime& r = rt();
+  Graphics& g = r.graphics();
+  const std::vector<bool> written = g.saveImagesPng(pages);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i >= written.size() || !written[i]) r.log("printPage: could not write " + pages[i].second);
+    g.freeImage(pages[i].first);
+  }
+  pages.clear();
+}
+
+}  // namespace
+
+void Creator_Controller::printPage(const std::vector<int>& list, const std::string& prefix,
+                                   PendingPages* pending) {
   Runtime& r = rt();
   Graphics& g = r.graphics();
   auto folder = toolOutputFolder(kSheetsFolder);
@@ -114,9 +131,14 @@ void Creator_Controller::printPage(const std::vector<int>& list, const std::stri
     g.resetTarget();
     g.setColor(savedColor);
     const std::string file = prefix + std::to_string(p + 1) + ".png";
-    if (folder && !g.saveImagePng(page, (*folder / file).string()))
-      r.log("printPage: could not write " + file);
-    g.freeImage(page);
+    if (!folder) {
+      g.freeImage(page);
+    } else if (pending) {
+      pending->emplace_back(page, (*folder / file).string());
+    } else {
+      PendingPages one{{page, (*folder / file).string()}};
+      writePages(one);
+    }
     r.log("Page: " + std::to_string(p + 1));
   }
   r.log(prefix + " DONE");
@@ -127,8 +149,11 @@ void Creator_Controller::printAll() {
   FiguresLists lists = Cretor_Figures_Lists();
   r.log("Figures Games:" + std::to_string(lists.list_game.size()));
   r.log("Figures Ignored:" + std::to_string(lists.list_others.size()));
-  printPage(lists.list_game, "Game");
-  printPage(lists.list_others, "Others");
+  // The encoder takes most of the time of a sheet, so all of them are written side by side.
+  PendingPages pages;
+  printPage(lists.list_game, "Game", &pages);
+  printPage(lists.list_others, "Others", &pages);
+  writePages(pages);
   auto folder = toolOutputFolder(kSheetsFolder);
   r.dialogs().message(folder ? "Print All DONE\nSheets in " + folder->string()
                              : "Print All DONE\nNo sheets written: there is no data folder");
