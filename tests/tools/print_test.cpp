@@ -92,3 +92,27 @@ TEST(PrintTest, RealSheetsAre3000By4000WithFramesAndTheMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintTest, SeveralImagesAreWrittenAtOnceEachToItsOwnFile) {
+  World w({.cairo = true, .files = true});
+  Graphics& g = w.graphics();
+  ImageId a = g.createImage(40, 30), b = g.createImage(20, 10);
+  std::filesystem::create_directories(w.folder());
+  const std::string pa = (w.folder() / "a.png").string(), pb = (w.folder() / "b.png").string();
+  auto written = g.saveImagesPng({{a, pa},
+                                  {999, (w.folder() / "none.png").string()},
+                                  {b, pb},
+                                  {a, (w.folder() / "no" / "such" / "folder.png").string()}});
+  EXPECT_EQ(written, (std::vector<bool>{true, false, true, false}));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(pb.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(png), 20);
+  cairo_surface_destroy(png);
+  EXPECT_TRUE(w.log().contains("no image 999"));
+  EXPECT_TRUE(w.log().contains("cannot write"));
+  g.freeImage(a);
+  g.freeImage(b);
+}
+
+}  // namespace
