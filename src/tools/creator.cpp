@@ -31,6 +31,21 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// The start of an answer for a one-line message: control characters become spaces, and a long
+// answer is cut at a character boundary.
+std::string excerpt(const std::string& answer) {
+  constexpr std::size_t kShown = 40;
+  std::string out = answer;
+  if (out.size() > kShown) {
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out = out.substr(0, cut) + "…";
+  }
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return out;
+}
+
 nlohmann::ordered_json nodeNumber(const Creator_Node* n) {
   return n ? nlohmann::ordered_json(n->ind) : nlohmann::ordered_json();
 }
@@ -396,7 +411,7 @@ void Creator_Controller::load(const std::string& answer) {
   const std::string decoded = figures::Data_Decode(text);
   if (!figures::LoadDataByFilenameOrIndex(decoded)) {
     // The editor keeps its figure: a load that would leave it empty is no load.
-    r.dialogs().message("Load: no figure in \"" + (answer.size() > 40 ? answer.substr(0, 40) + "…" : answer) +
+    r.dialogs().message("Load: no figure in \"" + excerpt(answer) +
                         "\": give a figure id, a name with its digits (Figure12) or an exported figure text");
     return;
   }

@@ -153,8 +153,11 @@ TEST(ExportTest, NodeNumbersStayUniqueAfterLoadingAFigureWithGaps) {
 }
 
 TEST(ExportTest, ALoadThatFindsNoFigureChangesNothing) {
-  for (const char* answer :
-       {"Figure", "Figure999", "\"{this is no figure text at all, only a long sentence}\""}) {
+  std::string accents = "x";  // then two-byte characters, so byte 40 falls inside one
+  for (int i = 0; i < 30; ++i) accents += "é";
+  for (const std::string& answer :
+       {std::string("Figure"), std::string("Figure999"), std::string("Figure\nname"), accents,
+        std::string("\"{this is no figure text at all, only a long sentence}\"")}) {
     SCOPED_TRACE(answer);
     World w;
     w.click(300, 700);
@@ -167,6 +170,7 @@ TEST(ExportTest, ALoadThatFindsNoFigureChangesNothing) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].find('\n'), std::string::npos);
     EXPECT_EQ(messages[0].rfind("Load: no figure", 0), 0u);
+    EXPECT_EQ(messages[0].find("\xc3\xe2"), std::string::npos);  // no character cut before the "…"
   }
 }
 
