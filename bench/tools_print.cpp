@@ -13,6 +13,7 @@
 #include "platform/log_file.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"
+#include "presentation/view_scaler.h"
 #include "tools/creator.h"
 #include "tools/figure_render.h"
 #include "tools/tool_rooms.h"
@@ -36,6 +37,7 @@ struct PrintWorld {
     s.info = makeSystemInfo("linux", "Desktop");
     runtime = std::make_unique<Runtime>(s, 1);
     installFiguresDiagnostics();
+    ViewScaler_install(*runtime);
     registerToolRooms(*runtime);
     runtime->startRoom("Room_Creator");
   }

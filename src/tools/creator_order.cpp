@@ -5,6 +5,7 @@
 #include "figures/solution_check.h"
 #include "platform/runtime.h"
 #include "presentation/palette.h"
+#include "presentation/view_scaler.h"
 #include "tools/figure_render.h"
 
 namespace {
@@ -166,8 +167,15 @@ std::string Creator_Order_Controller::orderLine() const {
 void Creator_Order_Controller::onStep() {
   Runtime& r = runtime();
   // The editor scrolls sideways only: its columns run off the right of the canvas.
-  if (r.keyHeld(Key_Right)) r.camera().view.x += kScroll;
-  if (r.keyHeld(Key_Left)) r.camera().view.x -= kScroll;
+  double dx = 0;
+  if (r.keyHeld(Key_Right)) dx += kScroll;
+  if (r.keyHeld(Key_Left)) dx -= kScroll;
+  if (dx != 0) {
+    if (ViewScaler_Tessaro)
+      ViewScaler_move(ViewScaler_getX() + dx, ViewScaler_getY());
+    else
+      r.camera().view.x += dx;
+  }
   if (r.keyPressed(Key_Space)) r.log(orderLine());
 }
 

@@ -1,4 +1,5 @@
 #include "figures/figure_table.h"
+#include "presentation/view_scaler.h"
 #include "tools/screenshot.h"
 #include "tools_world.h"
 
@@ -163,12 +164,15 @@ TEST(OrderEditorTest, ABrokenOrMissingSolutionShowsARedNumber) {
 
 TEST(OrderEditorTest, ArrowsScrollTheViewTenPixelsAFrame) {
   World w = orderEditor();
+  ASSERT_NE(ViewScaler_Tessaro, nullptr);
   const double x0 = w.r().camera().view.x, y0 = w.r().camera().view.y;
+  const double anchor0 = ViewScaler_getX();
   w.keyDown(Key_Right);
   w.frames(30);
   w.keyUp(Key_Right);
   EXPECT_EQ(w.r().camera().view.x, x0 + 300);
   EXPECT_EQ(w.r().camera().view.y, y0);
+  EXPECT_EQ(ViewScaler_getX(), anchor0 + 300);
   // The seventh column, off the canvas at first, now lies inside the window and takes presses.
   const Rect b = *label(w, 96)->imageBox();
   EXPECT_EQ(label(w, 96)->x, 1300);

@@ -20,6 +20,7 @@
 #include "platform/log_file.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"
+#include "presentation/view_scaler.h"
 #include "tools/creator.h"
 #include "tools/creator_order.h"
 #include "tools/tool_rooms.h"
@@ -134,6 +135,7 @@ class World {
     s.info = makeSystemInfo(setup_.os, "Desktop");
     runtime_ = std::make_unique<Runtime>(s, setup_.seed);
     installFiguresDiagnostics();
+    ViewScaler_install(*runtime_);
     runtime_->addRoom({"Room_Start", 1080, 1920, [](Runtime&) {}, colors_basic::white});
     registerToolRooms(*runtime_);
     runtime_->addRoom({"Room_Game", 1080, 1920, [](Runtime&) {}, colors_basic::white});
