@@ -21,6 +21,8 @@ constexpr int kMaxImageSide = 16384;
 constexpr double kMaxCacheSide = 4096;  // the largest sprite rendering kept
 // The sprite renderings kept: the least recently used go first beyond this.
 constexpr std::size_t kMaxCacheBytes = 32u << 20;
+// A rendering is kept once it is asked for a second time within this many drawn frames.
+constexpr std::uint64_t kRepeatFrames = 60;
 // The masks of lines and circles kept.
 constexpr std::size_t kMaxShapeBytes = 8u << 20;
 // A line or circle whose mask would be bigger than this is drawn as it is each time.
@@ -83,7 +85,11 @@ std::size_t CairoGraphics::LayoutKeyHash::operator()(const LayoutKey& k) const {
 }
 
 CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
-    : log_(log), spriteCache_(kMaxCacheBytes), shapes_(kMaxShapeBytes) {
+    : log_(log),
+      spriteCache_(kMaxCacheBytes),
+      spriteRepeats_(kRepeatFrames),
+      shapes_(kMaxShapeBytes),
+      shapeRepeats_(kRepeatFrames) {
   registerFont(assets);
   fontMap_ = pango_cairo_font_map_new();
   pango_ = pango_font_map_create_context(fontMap_);
@@ -479,7 +485,13 @@ void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
   const ShapeKey key{
       cmd.op, cmd.a != 0, {v[0], v[1], v[2], v[3], v[4]}, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}};
   ShapeCache::Entry* kept = shapes_.find(key);
+  if (!kept && !shapeRepeats_.again(key, framesDrawn_)) {
+    cairo_restore(c);
+    draw();  // seen for the first time in a while: drawn as it is
+    return;
+  }
   if (!kept) {
+    shapeRepeats_.forget(key);
     // The same path on whole pixels shifted: exactly the coverage it has where it is drawn.
     const int ix = static_cast<int>(std::floor(dx1)) - 1, iy = static_cast<int>(std::floor(dy1)) - 1;
     cairo_surface_t* mask =
@@ -695,6 +707,7 @@ CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, Cache
 
 void CairoGraphics::dropCache(SpriteId s) {
   spriteCache_.eraseIf([s](const CacheKey& k) { return k.sprite == s; });
+  spriteRepeats_.forgetIf([s](const CacheKey& k) { return k.sprite == s; });
   for (auto it = sliced_.begin(); it != sliced_.end();) {
     if (it->first.sprite == s) {
       cairo_surface_destroy(it->second);
@@ -857,7 +870,17 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
                        .phaseX = px,
                        .phaseY = py};
     CacheEntry* placed = spriteCache_.find(key);
+    if (!placed && !spriteRepeats_.again(key, framesDrawn_)) {
+      // Seen for the first time in a while (moving, say): resampled where it is, as it comes.
+      cairo_set_matrix(c, &fromBase);
+      cairo_set_source_surface(c, base->surface, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+      cairo_paint_with_alpha(c, cmd.alpha);
+      cairo_restore(c);
+      return;
+    }
     if (!placed) {
+      spriteRepeats_.forget(key);
       // A pixel of margin all round takes the resampling's soft edge.
       const double shiftX = ix - 1 + (left - ix) - double(px) / kPhaseSteps;
       const double shiftY = iy - 1 + (top - iy) - double(py) / kPhaseSteps;

@@ -268,7 +268,9 @@ class CairoGraphics : public Graphics {
 
   SpriteTable<SpriteEntry> sprites_;
   SpriteCache spriteCache_;
+  RepeatFilter<CacheKey, CacheKeyHash> spriteRepeats_;
   ShapeCache shapes_;
+  RepeatFilter<ShapeKey, ShapeKeyHash> shapeRepeats_;
   std::map<SliceKey, cairo_surface_t*> sliced_;
 
   PangoFontMap* fontMap_ = nullptr;

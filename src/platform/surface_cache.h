@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <unordered_map>
@@ -82,4 +83,38 @@ class SurfaceCache {
   std::size_t bytes_ = 0;
   Map map_;
   std::list<Key> uses_;  // most recently used first
+};
+
+// Tells renderings worth keeping from those that come once: a key asked for again within a
+// number of frames is kept from then on; one that moves every frame never is.
+template <class Key, class Hash>
+class RepeatFilter {
+ public:
+  explicit RepeatFilter(std::uint64_t frames) : frames_(frames) {}
+
+  // Whether the key was asked for since `frames` frames before `now`; remembers this asking.
+  bool again(const Key& key, std::uint64_t now) {
+    auto [it, fresh] = last_.try_emplace(key, now);
+    if (fresh) {
+      if (last_.size() > kMaxRemembered) forgetBefore(now);
+      return false;
+    }
+    const bool recent = now - it->second <= frames_;
+    it->second = now;
+    return recent;
+  }
+  void forget(const Key& key) { last_.erase(key); }
+  template <class Pred>
+  void forgetIf(Pred pred) {
+    std::erase_if(last_, [&](const auto& kv) { return pred(kv.first); });
+  }
+
+ private:
+  static constexpr std::size_t kMaxRemembered = 4096;
+  void forgetBefore(std::uint64_t now) {
+    std::erase_if(last_, [&](const auto& kv) { return now - kv.second > frames_; });
+  }
+
+  std::uint64_t frames_;
+  std::unordered_map<Key, std::uint64_t, Hash> last_;
 };
