@@ -6,6 +6,7 @@
 #include "platform/dialogs_headless.h"
 #include "platform/graphics_cairo.h"
 #include "platform/graphics_null.h"
+#include "platform/json_limits.h"
 #include "platform/log_file.h"
 
 namespace {
@@ -74,10 +75,13 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   s.power = &power_;
   s.window = &window_;
   s.clock = &clock_;
+  sdks_ = std::make_unique<SimulatedSdks>(options_.sdk, storage_.get(), log_.get(), &clock_, false);
+  s.sdks = sdks_.get();
   s.info = makeSystemInfo(options_.os, options_.config);
   runtime_ = std::make_unique<Runtime>(s, options_.seed);
   runtime_->input().windowX = options_.windowW / 2.0;
   runtime_->input().windowY = options_.windowH / 2.0;
+  runtime_->setOverlay([this](Graphics& g) { sdks_->drawAd(g); });
   setupRooms(*runtime_);
   if (!firstRoom.empty()) runtime_->startRoom(firstRoom);
 }
@@ -142,6 +146,22 @@ bool HeadlessDriver::screenshot(const std::string& path) {
   return graphics_->saveScreenPng(path);
 }
 
+bool HeadlessDriver::sdkEvent(const std::string& sdkAndJson) {
+  std::size_t space = sdkAndJson.find(' ');
+  if (space == std::string::npos) return false;
+  std::string sdk = sdkAndJson.substr(0, space);
+  if (!isSimulatedSdkName(sdk)) return false;
+  std::string text = sdkAndJson.substr(space + 1);
+  if (!jsonNestingWithin(text, 64)) return false;
+  nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+  if (data.is_discarded() || !data.is_object()) return false;
+  AsyncEvent e;
+  e.name = sdk;
+  e.data = std::move(data);
+  runtime_->postAsync(std::move(e));
+  return true;
+}
+
 nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json out;
   out["frame"] = runtime_->frameCount();
@@ -165,6 +185,9 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   out["log"] = log_->takeRecent();
   out["messages"] = dialogs_->takeMessages();
   out["clipboard"] = clipboard_.value;
+  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+  for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
+  out["sdk"] = std::move(calls);
   return out;
 }
 
@@ -257,6 +280,8 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
       std::string path = restOf(line, "screenshot");
       if (path.empty()) return bad(lineNo, line, "screenshot needs a file");
       if (!screenshot(path)) runtime_->log("script: could not write " + path);
+    } else if (cmd == "sdk-event") {
+      if (!sdkEvent(restOf(line, "sdk-event"))) return bad(lineNo, line, "sdk-event needs SDK JSON");
     } else if (cmd == "dump") {
       out << dump().dump() << std::endl;
     } else {

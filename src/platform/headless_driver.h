@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/runtime.h"
+#include "platform/sdk_simulated.h"
 
 class ScriptedDialogs;
 
@@ -47,6 +48,7 @@ struct HeadlessOptions {
   int windowW = 1080, windowH = 1920;
   bool draw = true;  // false: a graphics service that draws nothing (fast unit tests)
   bool quietLog = true;
+  SdkSimSettings sdk;  // how the simulated SDKs answer
 };
 
 // The same game with headless services, frame by frame. Tests and `--headless --script` use it.
@@ -66,6 +68,7 @@ class HeadlessDriver {
   Log& log() { return *log_; }
   Graphics& graphics() { return *graphics_; }
   FixedHostWindow& window() { return window_; }
+  SimulatedSdks& sdks() { return *sdks_; }
 
   void frames(int n);
   // Pointer at a world point; a press or release is seen by the next frame.
@@ -80,6 +83,9 @@ class HeadlessDriver {
   bool answer(const std::string& text);
   bool cancel();
   bool screenshot(const std::string& path);
+  // "SDK JSON": one event map, delivered between frames to the entities that hear that SDK.
+  // False when the SDK is unknown or the text is not a JSON object.
+  bool sdkEvent(const std::string& sdkAndJson);
   // One line of state: frame, room, level, entities, and what happened since the last dump.
   nlohmann::ordered_json dump();
 
@@ -101,6 +107,7 @@ class HeadlessDriver {
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<SimulatedSdks> sdks_;
   std::unique_ptr<Runtime> runtime_;
   std::vector<int> keysToRelease_;
   std::size_t soundsSeen_ = 0;
