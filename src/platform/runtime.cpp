@@ -213,7 +213,6 @@ void Runtime::draw() {
 }
 
 void Runtime::frame() {
-  inFrame_ = true;
   // Asynchronous events (SDK answers, dialog answers) arrive between frames.
   if (services_.sdks) services_.sdks->pump([this](AsyncEvent e) { asyncQueue_.push_back(std::move(e)); });
   if (services_.dialogs)
@@ -239,7 +238,6 @@ void Runtime::frame() {
 
   input_.newFrame();
   ++frameCount_;
-  inFrame_ = false;
   freeDestroyed();
   if (pendingRoom_) changeRoom();
 }
