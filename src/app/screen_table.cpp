@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "records/sessions_count.h"
 #include "screens/start.h"
+#include "services/service_entities.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
@@ -12,6 +13,8 @@ void registerScreens(Runtime& runtime) {
                      r.create<Start_GoToNext>(0, 0, 0);
                      // Each start of the game counts once, here where every launch passes.
                      r.create<SessionsCount>(0, 0, 0);
+                     // The platform services, once, kept across screens for the SDKs' answers.
+                     Services_createAtStart(r);
                    },
                    Color{255, 255, 255}});
   runtime.addRoom({"Room_Menu", 1080, 1920, [](Runtime&) {}, Color{255, 255, 255}});
