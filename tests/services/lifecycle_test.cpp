@@ -32,7 +32,8 @@ const std::vector<HookCase>& hookCases() {
         {"InstantGames", {"instant_games.showRewardedVideo []"}},
         {"Mobile", {"consent_ads.showRewardedVideo []"}},
         {"Mobile Quorvane",
-         {"placement_ads.isPlacementCapped [\"DefaultRewardedVideo\"]", "placement_ads.isRewardedVideoAvailable []",
+         {"placement_ads.isPlacementCapped [\"DefaultRewardedVideo\"]",
+          "placement_ads.isRewardedVideoAvailable []",
           "placement_ads.showRewardedVideo [\"DefaultRewardedVideo\"]"}}}},
       {"LifeCycle_Share", LifeCycle_Share, {{"Mobile", {"share.share"}}}},
       {"LifeCycle_ShowAd_Callback", LifeCycle_ShowAd_Callback, {}},
@@ -102,7 +103,8 @@ TEST(LifecycleHooks, CappedPlacementIsNotEvenAskedForReadiness) {
     const char* placement;
     void (*run)();
   };
-  for (Case c : {Case{"DefaultInterstitial", showAdAtLevelFour}, Case{"DefaultRewardedVideo", LifeCycle_ShowRewardAd}}) {
+  for (Case c : {Case{"DefaultInterstitial", showAdAtLevelFour},
+                 Case{"DefaultRewardedVideo", LifeCycle_ShowRewardAd}}) {
     SCOPED_TRACE(c.placement);
     ServicesWorld w("Mobile Quorvane", std::string("capped=") + c.placement);
     w.runtime().level = 4;
@@ -161,9 +163,10 @@ TEST(RewardCallback, PortalAndInstantGamesCompletionsFollowTheReward) {
     const char* sdk;
     int hints;
   };
-  for (Case c : {Case{"Poki", "reward=granted", 1}, Case{"Poki", "reward=denied", 0}, Case{"Poki", "reward=fail", 0},
-                 Case{"InstantGames", "reward=granted", 1}, Case{"InstantGames", "reward=denied", 0},
-                 Case{"InstantGames", "reward=fail", 0}, Case{"InstantGames", "load=fail", 0}}) {
+  for (Case c :
+       {Case{"Poki", "reward=granted", 1}, Case{"Poki", "reward=denied", 0}, Case{"Poki", "reward=fail", 0},
+        Case{"InstantGames", "reward=granted", 1}, Case{"InstantGames", "reward=denied", 0},
+        Case{"InstantGames", "reward=fail", 0}, Case{"InstantGames", "load=fail", 0}}) {
     SCOPED_TRACE(std::string(c.config) + " " + c.sdk);
     ServicesWorld w(c.config, c.sdk);
     // The instant-games placement loads once, as its adapter does at start-up.

@@ -47,7 +47,8 @@ struct ServicesWorld {
   // The SDK calls since the last look, each as "sdk.call [args]".
   std::vector<std::string> calls() {
     std::vector<std::string> out;
-    for (const SdkCall& c : driver->sdks().takeCalls()) out.push_back(c.sdk + "." + c.call + " " + c.args.dump());
+    for (const SdkCall& c : driver->sdks().takeCalls())
+      out.push_back(c.sdk + "." + c.call + " " + c.args.dump());
     return out;
   }
   // The calls since the last look that were made to one SDK.
