@@ -763,8 +763,12 @@ void SimulatedSdks::drawAd(Graphics& g) {
   // A plain card in the middle, as a placeholder creative would look.
   double cw = std::min(W - 120, 840.0), ch = 520;
   double cx = (W - cw) / 2, cy = H / 2 - ch / 2;
-  g.setColor(Color{60, 68, 92});
-  g.rectangle(cx, cy, cx + cw, cy + ch, false);
+  // A rounded card, the game's own panel art where it has it.
+  if (SpriteId panel = g.sprite("Spr_9slice"))
+    g.drawSprite(panel, 0, W / 2, H / 2, cw / g.spriteWidth(panel), ch / g.spriteHeight(panel), 0,
+                 Color{60, 68, 92});
+  else
+    g.setColor(Color{60, 68, 92}), g.rectangle(cx, cy, cx + cw, cy + ch, false);
   g.setColor(colors_basic::white);
   g.text(W / 2, cy + 150, "Advertisement", Font::Font_50, HAlign::Center, VAlign::Middle);
   int left = adSecondsLeft();
