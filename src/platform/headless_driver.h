@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/graphics_recorder.h"
 #include "platform/headless/audio_headless.h"
 #include "platform/headless/clipboard_headless.h"
-#include "platform/graphics_recorder.h"
 #include "platform/runtime.h"
 #include "platform/sdk_simulated.h"
 
