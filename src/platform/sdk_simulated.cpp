@@ -707,17 +707,18 @@ void SimulatedSdks::pump(const std::function<void(AsyncEvent)>& post) {
   Core& c = *core_;
   ++c.frame;
   c.advanceAd();
-  // Answers made while answering wait for their own time; the ones due now go out in order.
+  // The answers due now go out in order. Answers made while answering wait for a later pump,
+  // even with no delay, so an SDK that answers a failure with a retry never holds the frame.
+  std::deque<Core::Due> current;
+  current.swap(c.schedule);
   std::deque<Core::Due> waiting;
-  while (!c.schedule.empty()) {
-    Core::Due d = std::move(c.schedule.front());
-    c.schedule.pop_front();
+  for (Core::Due& d : current) {
     if (d.frame <= c.frame)
       d.act(post);
     else
       waiting.push_back(std::move(d));
   }
-  for (auto& d : c.schedule) waiting.push_back(std::move(d));
+  for (Core::Due& d : c.schedule) waiting.push_back(std::move(d));
   c.schedule = std::move(waiting);
 }
 

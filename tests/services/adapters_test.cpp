@@ -169,6 +169,14 @@ TEST(AdsMobileQuorvane, StartsItsPartsAndKeepsAnInterstitialLoading) {
   EXPECT_GE(before, 1);
 }
 
+TEST(AdsMobileQuorvane, AnAnswerWithoutDelayRetriesOncePerFrame) {
+  ServicesWorld w("Mobile Quorvane", "load=fail,delay=0", true);
+  w.frames(3);
+  w.calls();
+  w.frames(10);
+  EXPECT_EQ(countStartingWith(w.calls(), "placement_ads.loadInterstitial"), 10);
+}
+
 TEST(AdsMobileQuorvane, RewardedVideoOutcomesReachTheHint) {
   struct Case {
     const char* settings;
