@@ -79,7 +79,7 @@ TEST(ReviewPopup, TheMarkerKeepsItFromEverShowing) {
   w.driver->storage().saveMap(kReviewFile, nlohmann::json::object());
   w.open();
   EXPECT_EQ(w.runtime().count<Popup_Review>(), 0);
-  EXPECT_FALSE(ItsPopupOn());
+  EXPECT_EQ(w.reviewCalls(), std::vector<std::string>{});
 }
 
 TEST(ReviewPopup, ItsTitleIsItsOwnInEveryLanguage) {

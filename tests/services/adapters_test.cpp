@@ -34,6 +34,7 @@ TEST(AdAdapters, OnlyTheConfigurationsOwnAdapterStays) {
       std::string mine = config == "InstantGames"      ? "instant_games."
                          : config == "Mobile"          ? "consent_ads."
                          : config == "Mobile Quorvane" ? "placement_ads."
+                         : config == "Poki"            ? "portal."
                                                        : "";
       if (mine != sdk) {
         EXPECT_EQ(countStartingWith(calls, sdk), 0) << sdk;
