@@ -39,6 +39,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A screen to start on instead of the start screen; one the table lacks falls back to it.
+  // Both hosts read the name after the screens are registered.
+  std::string firstScreen = c.room.empty() ? kFirstScreen : c.room;
+  auto setupScreens = [&firstScreen](Runtime& runtime) {
+    registerScreens(runtime);
+    if (!runtime.hasRoom(firstScreen)) {
+      std::cerr << "zerindel: no screen named " << firstScreen << "; starting on " << kFirstScreen << "\n";
+      firstScreen = kFirstScreen;
+    }
+  };
+
   if (c.headless) {
     HeadlessOptions o;
     o.assets = *assets;
@@ -49,7 +60,7 @@ int main(int argc, char** argv) {
     if (c.windowW > 0) o.windowW = c.windowW, o.windowH = c.windowH;
     o.quietLog = !c.verbose;
     o.sdk = c.sdk;
-    HeadlessDriver driver(o, registerScreens, kFirstScreen);
+    HeadlessDriver driver(o, setupScreens, firstScreen);
     int code = 0;
     if (!c.script.empty()) {
       if (c.script == "-") {
@@ -85,5 +96,5 @@ int main(int argc, char** argv) {
   o.frames = c.frames;
   o.screenshot = c.screenshot;
   o.sdk = c.sdk;
-  return runDesktop(o, registerScreens, kFirstScreen);
+  return runDesktop(o, setupScreens, firstScreen);
 }

@@ -7,6 +7,7 @@
 #include "screens/start.h"
 #include "services/service_entities.h"
 #include "text/translator.h"
+#include "tools/tool_rooms.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
@@ -22,4 +23,5 @@ void registerScreens(Runtime& runtime) {
                    },
                    Color{255, 255, 255}});
   runtime.addRoom({"Room_Menu", 1080, 1920, [](Runtime&) {}, Color{255, 255, 255}});
+  registerToolRooms(runtime);
 }
