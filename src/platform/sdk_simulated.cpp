@@ -143,6 +143,8 @@ struct SimulatedSdks::Core {
   int nextRequest = 0;
 
   void record(const std::string& sdk, const std::string& call, json args = json::array()) {
+    // In a window nobody takes the calls: keeping them would only grow with the session.
+    if (window) return;
     calls.push_back({sdk, call, std::move(args)});
   }
   void line(const std::string& text) {

@@ -58,7 +58,8 @@ inline constexpr char kSimulatedCloudFile[] = "sdk_cloud.dat";
 // Every SDK as a small deterministic actor: each call is recorded with its arguments and
 // answered `delay` frames later with the events and completions a real SDK would give. A shown
 // advertisement covers the game: in a window it counts down 3 seconds, then offers a close
-// button; without one it ends after `adFrames` frames.
+// button; without one it ends after `adFrames` frames. Calls are kept for takeCalls() only
+// without a window.
 class SimulatedSdks : public Sdks {
  public:
   SimulatedSdks(SdkSimSettings settings, Storage* storage, Log* log, Clock* clock, bool window);
