@@ -154,6 +154,38 @@ void Runtime::fitCameraToWindow() {
   camera_.port = {(ww - cw * scale) / 2, (wh - ch * scale) / 2, cw * scale, ch * scale};
 }
 
+void Runtime::fitPortToWindow() {
+  const Rect v = camera_.view;
+  double ww = windowWidth(), wh = windowHeight();
+  if (ww <= 0 || wh <= 0 || !(v.w > 0) || !(v.h > 0)) return;
+  double scale = std::min(ww / v.w, wh / v.h);
+  camera_.port = {(ww - v.w * scale) / 2, (wh - v.h * scale) / 2, v.w * scale, v.h * scale};
+}
+
+// --- host calls -------------------------------------------------------------------------------
+
+void Runtime::addHostCall(std::string name, std::function<void(std::string_view)> call) {
+  for (auto& [n, c] : hostCalls_)
+    if (n == name) {
+      c = std::move(call);
+      return;
+    }
+  hostCalls_.emplace_back(std::move(name), std::move(call));
+}
+
+bool Runtime::hasHostCall(const std::string& name) const {
+  return std::any_of(hostCalls_.begin(), hostCalls_.end(), [&](const auto& h) { return h.first == name; });
+}
+
+bool Runtime::hostCall(const std::string& name, std::string_view text) {
+  for (auto& [n, c] : hostCalls_)
+    if (n == name) {
+      c(text);
+      return true;
+    }
+  return false;
+}
+
 // --- random -----------------------------------------------------------------------------------
 
 double Runtime::random(double upTo) {
@@ -204,9 +236,11 @@ void Runtime::draw() {
     if (e->alive() && e->visible) e->onDraw();
   for (Entity* e : order)
     if (e->alive() && e->visible) e->onDrawEnd();
+  g->setGuiPort(camera_.port);
   g->setSpace(DrawSpace::Gui);
   for (Entity* e : order)
     if (e->alive() && e->visible) e->onDrawGui();
+  g->setGuiPort(std::nullopt);
   if (overlay_) overlay_(*g);
   g->setSpace(DrawSpace::World);
   g->endFrame();

@@ -55,9 +55,14 @@ extern const TextRecord* Translator_Struct;
 // The whole text table.
 const TextTable& Translator_Source();
 
+class Runtime;
+
 // At game start, before the first screen: the stored language, English (and a new language
 // file) on the first start.
 void Translator_init();
+// Translator_init for `runtime`, and the current language's code as its state report
+// "language" (the headless dump's key).
+void Translator_install(Runtime& runtime);
 // Makes `code` the current language (English when the table lacks it, with one log line).
 void Translator_load(const std::string& code);
 // Stores `code` as the player's choice and makes it current.
