@@ -1,22 +1,34 @@
 #include "app/screen_table.h"
 
 #include "app/figures_bridge.h"
+#include "board/hint_hand.h"
 #include "platform/runtime.h"
 #include "presentation/view_scaler.h"
 #include "records/sessions_count.h"
+#include "screens/game_controller.h"
+#include "screens/levels_screen.h"
+#include "screens/menu_screen.h"
 #include "screens/start.h"
+#include "services/lifecycle.h"
 #include "text/translator.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
   Translator_install(runtime);
   ViewScaler_install(runtime);
+  LifeCycle_setHintStarter(Game_PointThePath_Hand);
+  const Color white{255, 255, 255};
   runtime.addRoom({"Room_Start", 1080, 1920,
                    [](Runtime& r) {
                      r.create<Start_GoToNext>(0, 0, 0);
                      // Each start of the game counts once, here where every launch passes.
                      r.create<SessionsCount>(0, 0, 0);
+                     LifeCycle_GameCreated();
                    },
-                   Color{255, 255, 255}});
-  runtime.addRoom({"Room_Menu", 1080, 1920, [](Runtime&) {}, Color{255, 255, 255}});
+                   white});
+  runtime.addRoom({"Room_Menu", 1080, 1920, Room_Menu_start, white});
+  runtime.addRoom({"Room_Levels", 1080, 1920, Room_Levels_start, white});
+  runtime.addRoom({"Room_Game", 1080, 1920, Room_Game_start, white});
+  runtime.addRoom({"Room_Creator", 1080, 1920, Room_Tool_start, white});
+  runtime.addRoom({"Room_Creator_Order", 1080, 1920, Room_Tool_start, white});
 }

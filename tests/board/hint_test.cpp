@@ -105,7 +105,7 @@ TEST(HintHand, FollowedToTheEndItGoesInTheCompletionThatSolves) {
   EXPECT_EQ(hand(b), nullptr);
   EXPECT_EQ(b.pointer(), nullptr) << "solved: the pointer has gone";
   EXPECT_EQ(b.sounds(), std::vector<int>{4});
-  EXPECT_EQ(b.r().first<Game_Controller>()->alarm[1], 90);
+  EXPECT_EQ(b.r().first<TestSolvedListener>()->heard, 1);
 }
 
 TEST(HintHand, AnUndoEndsTheHintAndPlayGoesOnFromThePath) {

@@ -1,0 +1,106 @@
+#pragma once
+#include <vector>
+
+#include "platform/runtime.h"
+#include "screens/buttons.h"
+
+// The menu: the title, the endless demonstration of figure 50, Play and the icon buttons.
+class Menu_controller : public Entity {
+ public:
+  static constexpr int kDemonstrationFigure = 50;
+
+  std::string_view kind() const override { return "Menu_controller"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onDraw() override;
+  void onCleanUp() override;
+
+  // Puts figure `id` on the menu's board, raised 75 above the work area, and starts its
+  // demonstration.
+  void LoadDemostrationFigure(int id);
+
+  Color color;
+};
+
+// Play: to the levels screen.
+class Goto_Levels : public Screen_Image {
+ public:
+  std::string_view kind() const override { return "Goto_Levels"; }
+  void onCreate() override;
+  void onDraw() override;
+  void onPressedOnImage() override;
+
+ private:
+  SpriteId play_ = 0;
+};
+
+class Share : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Share"; }
+  void onCreate() override;
+
+ protected:
+  void onPress() override;
+};
+
+class Settings : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Settings"; }
+  void onCreate() override;
+
+ protected:
+  void onPress() override;
+};
+
+class Credits : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Credits"; }
+  void onCreate() override;
+
+ protected:
+  void onPress() override;
+};
+
+// The authoring tools, on desktop builds.
+class Goto_Creator : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Goto_Creator"; }
+  void onCreate() override;
+  void onPressedOnImage() override;
+};
+
+class Goto_Creator_Order : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Goto_Creator_Order"; }
+  void onCreate() override;
+  void onPressedOnImage() override;
+};
+
+// Back to the menu from a tool screen; it acts when the button is released over it.
+class Goto_menu : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Goto_menu"; }
+  void onCreate() override;
+  void onPressedOnImage() override {}
+  void onLeftReleased() override;
+};
+
+// A decorative node of the menu: lines to the other nodes of its group, nothing else.
+class Menu_Decoretive_Node : public Entity {
+ public:
+  static constexpr double kLineWidth = 13;
+  static constexpr double kAlpha = 0.3;
+
+  std::string_view kind() const override { return "Menu_Decoretive_Node"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onAlarm(int index) override;
+  void onDraw() override;
+
+  int group = 1;
+  std::vector<Menu_Decoretive_Node*> array;
+};
+
+void Room_Menu_start(Runtime& r);
+// A tool screen with nothing on it but the way back to the menu.
+void Room_Tool_start(Runtime& r);
