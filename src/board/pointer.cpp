@@ -161,7 +161,9 @@ void Pointer::solved() {
     if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
       std::string line = "Done " + std::to_string(*id) + ": " + pathText(moves);
       r.log(line);
-      r.clipboard().setText(line);
+      // Only on Windows, where the level order is authored: elsewhere a player's clipboard
+      // is never overwritten by playing.
+      if (r.info().os == "windows") r.clipboard().setText(line);
     }
   }
   Sound_Adapter_play(kSoundSolved);

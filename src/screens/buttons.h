@@ -18,7 +18,7 @@ void drawCentered(Graphics& g, SpriteId s, int frame, double x, double y, double
 // the art has no such image it keeps the panel's size, so the button can still be pressed.
 class Screen_Image : public Entity {
  public:
-  static constexpr double kPanelSide = 32;  // the panel's side at scale 1
+  static constexpr double kPanelSide = 30;  // the panel's side at scale 1
 
   void onCreate() override;
   void onDraw() override;
@@ -26,7 +26,7 @@ class Screen_Image : public Entity {
 
  protected:
   // The own image's sprite name; the panel by default.
-  virtual std::string_view imageName() const { return "Spr_9slice"; }
+  virtual std::string_view imageName() const { return "Spr_Button"; }
   // Draws the own image in its tint.
   void drawImage();
 };

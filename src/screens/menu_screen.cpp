@@ -154,7 +154,6 @@ void Credits::onPress() {
 }
 
 void Goto_Creator::onCreate() {
-  iconName = "Spr_Icon_Creator";
   Button_Icon::onCreate();
   imageXscale = 10;
   imageYscale = 4;
@@ -166,7 +165,6 @@ void Goto_Creator::onPressedOnImage() {
 }
 
 void Goto_Creator_Order::onCreate() {
-  iconName = "Spr_Icon_Order";
   Button_Icon::onCreate();
   imageXscale = 10;
   imageYscale = 4;
@@ -178,7 +176,6 @@ void Goto_Creator_Order::onPressedOnImage() {
 }
 
 void Goto_menu::onCreate() {
-  iconName = "Spr_Icon_Back";
   Button_Icon::onCreate();
   imageBlend = colors_basic::grey;
 }

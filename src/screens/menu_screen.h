@@ -32,6 +32,9 @@ class Goto_Levels : public Screen_Image {
 
  private:
   SpriteId play_ = 0;
+
+ protected:
+  std::string_view imageName() const override { return "Spr_Button_Wide"; }
 };
 
 class Share : public Button_Icon {
@@ -67,6 +70,9 @@ class Goto_Creator : public Button_Icon {
   std::string_view kind() const override { return "Goto_Creator"; }
   void onCreate() override;
   void onPressedOnImage() override;
+
+ protected:
+  std::string_view imageName() const override { return "Spr_Button_Creator"; }
 };
 
 class Goto_Creator_Order : public Button_Icon {
@@ -74,6 +80,9 @@ class Goto_Creator_Order : public Button_Icon {
   std::string_view kind() const override { return "Goto_Creator_Order"; }
   void onCreate() override;
   void onPressedOnImage() override;
+
+ protected:
+  std::string_view imageName() const override { return "Spr_Button_Order"; }
 };
 
 // Back to the menu from a tool screen; it acts when the button is released over it.
@@ -83,6 +92,9 @@ class Goto_menu : public Button_Icon {
   void onCreate() override;
   void onPressedOnImage() override {}
   void onLeftReleased() override;
+
+ protected:
+  std::string_view imageName() const override { return "Spr_Button_Menu"; }
 };
 
 // A decorative node of the menu: lines to the other nodes of its group, nothing else.
