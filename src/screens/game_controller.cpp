@@ -139,7 +139,8 @@ void Game_Hint::onPressedOnImage() {
   Runtime& r = runtime();
   Sound_Adapter_play(kSoundClick);
   if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
-  if (r.info().os == "windows")
+  // The hint is free on every desktop build; elsewhere a rewarded advertisement grants it.
+  if (r.info().isDesktop())
     LifeCycle_ShowRewardAd_Callback(true);
   else
     LifeCycle_ShowRewardAd();

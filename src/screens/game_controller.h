@@ -49,7 +49,7 @@ class Game_Restart : public Button_Icon {
   void onPressedOnImage() override;
 };
 
-// Reloads the level and asks for the hint: at once on Windows, through a rewarded
+// Reloads the level and asks for the hint: at once on the desktop, through a rewarded
 // advertisement elsewhere. It wears an "AD" badge on every system.
 class Game_Hint : public Button_Icon {
  public:
