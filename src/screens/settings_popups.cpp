@@ -8,24 +8,7 @@
 #include "records/sound_switch.h"
 #include "text/translator.h"
 
-#ifndef ZERINDEL_PRIVACY_URL
-#define ZERINDEL_PRIVACY_URL "https://example.org/zerindel/privacy-placeholder"
-#endif
-#ifndef ZERINDEL_CREDIT_MANAGER
-#define ZERINDEL_CREDIT_MANAGER "Zerindel team (placeholder)"
-#endif
-#ifndef ZERINDEL_CREDIT_PROGRAMMER
-#define ZERINDEL_CREDIT_PROGRAMMER "Zerindel team (placeholder)"
-#endif
-#ifndef ZERINDEL_CREDIT_ART
-#define ZERINDEL_CREDIT_ART "Zerindel team (placeholder)"
-#endif
-#ifndef ZERINDEL_CREDIT_FIGURES_1
-#define ZERINDEL_CREDIT_FIGURES_1 "Zerindel team (placeholder)"
-#endif
-#ifndef ZERINDEL_CREDIT_FIGURES_2
-#define ZERINDEL_CREDIT_FIGURES_2 "Figure makers (placeholder)"
-#endif
+// ZERINDEL_PRIVACY_URL and the ZERINDEL_CREDIT_ names are build settings (CMake cache variables).
 
 // --- Settings_Popup -----------------------------------------------------------------------------
 
