@@ -58,6 +58,8 @@ void Game_Controller::LoadNewGame() {
   for (Game_Restart* b : r.each<Game_Restart>()) b->imageBlend = colors.c1;
   for (Game_Hint* b : r.each<Game_Hint>()) b->imageBlend = colors.c1;
   for (Game_Options* b : r.each<Game_Options>()) b->color = colors.c1;
+  // The back arrow too, or it would keep the colour of the first level played.
+  for (Game_Back* b : r.each<Game_Back>()) b->color = colors.c1;
 }
 
 void Game_Controller::onAlarm(int index) {

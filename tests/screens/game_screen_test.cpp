@@ -116,6 +116,8 @@ TEST(GameScreen, SolvingOpensThePopupLaterItRecordsAndItsClosingLoadsTheNextLeve
   EXPECT_EQ(g.count<Game_DONE>(), 0);
   EXPECT_EQ(g.r().level, 2);
   EXPECT_TRUE(g.drew("Level 2"));
+  EXPECT_EQ(colors, paletteAt(2));
+  EXPECT_EQ(*g.get<Game_Back>()->color, colors.c1) << "the back arrow follows the new palette";
   EXPECT_EQ(nodeCount(g),
             static_cast<int>(figures::Figures_Get(*figures::Figures_Order_ByIndex(1))->nodes.size()));
   EXPECT_EQ(g.count<Game_ChooseNode>(), 1);
