@@ -182,13 +182,17 @@ std::vector<VectorSpriteArt> svgSprites(const fs::path& assets, Log* log) {
       frames.push_back(std::move(l.handle));
     }
     if (frames.empty()) continue;
-    const double w = spec.w, h = spec.h;
-    SpriteArtFn draw = [frames = std::move(frames), w, h](cairo_t* cr, int frame) {
+    VectorSpriteArt art;
+    art.name = spec.name;
+    art.w = spec.w, art.h = spec.h;
+    art.originX = spec.originX, art.originY = spec.originY;
+    art.frames = spec.frames;
+    art.draw = [frames = std::move(frames), w = spec.w, h = spec.h](cairo_t* cr, int frame) {
       const int n = static_cast<int>(frames.size());
       const RsvgRectangle viewport{0, 0, w, h};
       rsvg_handle_render_document(frames[((frame % n) + n) % n].get(), cr, &viewport, nullptr);
     };
-    out.push_back({spec.name, spec.w, spec.h, spec.originX, spec.originY, spec.frames, std::move(draw)});
+    out.push_back(std::move(art));
   }
   return out;
 }
