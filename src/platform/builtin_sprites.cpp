@@ -60,13 +60,13 @@ void drawNineSlice(cairo_t* cr, int) {
 // The popups' large frame: a white rounded panel floating on a soft shadow that falls a little
 // below it. The shadow stays inside the image, so the image's box is the frame's box.
 void drawPopupFrame(cairo_t* cr, int) {
-  const double x = 0.55, y = 0.45, w = 32 - 2 * x, h = 32 - 0.45 - 0.85, r = 1.6;
+  const double x = 0.75, y = 0.6, w = 32 - 2 * x, h = 32 - 0.6 - 1.1, r = 1.6;
   // Layers that widen and fade build the shadow's soft edge.
-  const int layers = 12;
+  const int layers = 18;
   for (int i = 0; i < layers; ++i) {
-    const double grow = 0.5 * (1 - double(i) / layers);
-    roundedRect(cr, x - grow, y + 0.22 - grow, w + 2 * grow, h + 2 * grow, r + grow);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.18, 0.028);
+    const double grow = 0.7 * (1 - double(i) / layers);
+    roundedRect(cr, x - grow, y + 0.3 - grow, w + 2 * grow, h + 2 * grow, r + grow);
+    cairo_set_source_rgba(cr, 0.12, 0.1, 0.2, 0.016);
     cairo_fill(cr);
   }
   roundedRect(cr, x, y, w, h, r);

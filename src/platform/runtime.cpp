@@ -148,7 +148,8 @@ int Runtime::windowHeight() const {
 void Runtime::fitCameraToWindow() {
   double cw = room().width, ch = room().height;
   double ww = windowWidth(), wh = windowHeight();
-  if (ww <= 0 || wh <= 0) ww = cw, wh = ch;
+  // A window with no area (minimised) has no shape to fit: the camera stays as it was.
+  if (ww <= 0 || wh <= 0) return;
   double scale = std::min(ww / cw, wh / ch);
   camera_.view = {0, 0, cw, ch};
   camera_.port = {(ww - cw * scale) / 2, (wh - ch * scale) / 2, cw * scale, ch * scale};
@@ -158,8 +159,14 @@ void Runtime::fitPortToWindow() {
   const Rect v = camera_.view;
   double ww = windowWidth(), wh = windowHeight();
   if (ww <= 0 || wh <= 0 || !(v.w > 0) || !(v.h > 0)) return;
-  double scale = std::min(ww / v.w, wh / v.h);
-  camera_.port = {(ww - v.w * scale) / 2, (wh - v.h * scale) / 2, v.w * scale, v.h * scale};
+  double pw = ww, ph = wh;
+  // A view of the window's own shape (up to rounding) fills it exactly.
+  const double wider = ww * v.h - wh * v.w;
+  if (wider > 1e-9 * ww * v.h)
+    pw = wh * v.w / v.h;
+  else if (wider < -1e-9 * ww * v.h)
+    ph = ww * v.h / v.w;
+  camera_.port = {(ww - pw) / 2, (wh - ph) / 2, pw, ph};
 }
 
 // --- host calls -------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "text/translator.h"
 
 namespace {
-constexpr int kClickSound = 2;
 constexpr double kDimAlpha = 0.3;
 constexpr double kTitleBelowTop = 100;
 constexpr double kButtonXscale = 12, kButtonYscale = 5;
@@ -47,7 +46,8 @@ void Popup::dumpFields(nlohmann::ordered_json& out) const {
 
 void Popup::onStep() {
   if (closed_) return;
-  if (inputGuard > 0) {
+  guardedThisFrame_ = inputGuard > 0;
+  if (guardedThisFrame_) {
     --inputGuard;
     return;
   }
@@ -58,7 +58,7 @@ void Popup::onStep() {
   const bool outside = !(mx >= box.x && mx <= box.x + box.w && my >= box.y && my <= box.y + box.h);
   const bool onButton = !text_button.empty() && std::hypot(mx - buttonX(), my - buttonY()) < kButtonReach;
   if (onButton) {
-    Sound_Adapter_play(kClickSound);
+    Sound_Adapter_play(kSoundClick);
     close();
   } else if (outside) {
     close();

@@ -32,6 +32,9 @@ class Popup : public Entity {
   // Closes the popup: the reaction to closing runs (once, whatever closed it), then it goes.
   void close();
   bool closed() const { return closed_; }
+  // For a derived kind's own presses, after the base's onStep: true when the base tested input
+  // this frame (the input guard is over) and did not close the popup.
+  bool inputOpen() const { return !closed_ && !guardedThisFrame_; }
 
   // The scaled frame image's box, in world units.
   Rect frameBox() const;
@@ -56,6 +59,7 @@ class Popup : public Entity {
 
  private:
   bool closed_ = false;
+  bool guardedThisFrame_ = true;
 };
 
 // True while at least one popup (of any kind derived from Popup) exists.
