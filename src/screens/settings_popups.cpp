@@ -24,9 +24,8 @@ void Settings_Popup::onCreate() {
 }
 
 void Settings_Popup::onStep() {
-  const bool guarded = inputGuard > 0;
   Popup::onStep();
-  if (!alive() || guarded) return;
+  if (!inputOpen()) return;
   Runtime& r = runtime();
   if (!r.input().leftPressed) return;
   const double mx = r.mouseX(), my = r.mouseY();
