@@ -1,6 +1,7 @@
 // The start screen, the menu with its demonstration and buttons, the tool screens' way back.
 #include <gtest/gtest.h>
 
+#include "board/demonstration.h"
 #include "board/game_edge.h"
 #include "board/pointer.h"
 #include "presentation/palette.h"
@@ -81,8 +82,10 @@ TEST(Menu, TheDemonstrationRunsAndStartsOverOneSecondAfterTheSolve) {
 TEST(Menu, UnderAPopupPlaySettingsAndCreditsDoNothingAndShareStillShares) {
   Game g;
   g.frames(2);
+  EXPECT_FALSE(boardPopupOpen());
   g.clickOn<Settings>();
   ASSERT_EQ(g.count<Settings_Popup>(), 1);
+  EXPECT_TRUE(boardPopupOpen()) << "the demonstration's hand hides under the popup";
   g.frames(4);
   g.sounds();
   // Each of these lies outside the popup's frame and so also closes it: open it again each time.
