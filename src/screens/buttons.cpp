@@ -47,6 +47,16 @@ void Screen_Image::onDraw() {
   drawImage();
 }
 
+void Screen_Image::dumpFields(nlohmann::ordered_json& out) const {
+  out["tint"] = colorToJson(imageBlend);
+  out["scale"] = nlohmann::ordered_json::array({imageXscale, imageYscale});
+}
+
+void Button_Icon::dumpFields(nlohmann::ordered_json& out) const {
+  Screen_Image::dumpFields(out);
+  out["icon"] = iconName;
+}
+
 void Button_Icon::onCreate() {
   Screen_Image::onCreate();
   imageXscale = imageYscale = 4;
@@ -75,5 +85,7 @@ void Parent_image_Centered::onDraw() {
 }
 
 void Parent_image_Centered::dumpFields(nlohmann::ordered_json& out) const {
+  Screen_Image::dumpFields(out);
+  out["icon"] = iconName;
   out["color"] = colorToJson(color.value_or(colors_basic::white));
 }

@@ -20,6 +20,7 @@ class Screen_Image : public Entity {
  public:
   static constexpr double kPanelSide = 30;  // the panel's side at scale 1
 
+  void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
   void onDraw() override;
   std::optional<Rect> imageBox() const override;
@@ -36,6 +37,7 @@ class Screen_Image : public Entity {
 // their own action in onPress, which runs after that whether a popup is open or not.
 class Button_Icon : public Screen_Image {
  public:
+  void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
   void onDraw() override;
   void onPressedOnImage() override;

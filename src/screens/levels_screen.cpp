@@ -129,7 +129,7 @@ void Levels_Level::dumpFields(nlohmann::ordered_json& out) const {
   out["level"] = level;
   out["success"] = success;
   out["current"] = current;
-  out["tint"] = colorToJson(imageBlend);
+  Screen_Image::dumpFields(out);
 }
 
 // --- page buttons and back ----------------------------------------------------------------------
@@ -163,8 +163,8 @@ void Levels_Back::onCreate() {
   iconName = "Spr_Icon_Back";
   color = colors.c1;
   Parent_image_Centered::onCreate();
-  // It stands 50 from the canvas's edge: at 3 x 3 its panel still lies wholly inside.
-  imageXscale = imageYscale = 3;
+  // It stands 50 from the canvas's edge: at 3.2 x 3.2 its panel still lies wholly inside.
+  imageXscale = imageYscale = 3.2;
 }
 
 void Levels_Back::onPressedOnImage() {

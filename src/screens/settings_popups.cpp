@@ -170,7 +170,7 @@ void rescaleFlags() {
 
 void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {
   out["ISO_639"] = ISO_639;
-  out["scale"] = imageXscale;
+  Screen_Image::dumpFields(out);
 }
 
 // --- Translator_button --------------------------------------------------------------------------
