@@ -106,8 +106,10 @@ TEST(TextDrawing, ArabicIsJoinedAndRunsRightToLeft) {
 }
 
 // The boxes texts stand in, in world units: the popup title in Font_50 inside the large frame's
-// panel, the button labels in the 12 x 5 button, the Play label beside the play icon on the 10 x 4
-// button, and the settings rows from the frame's left + 300 to the panel's right edge.
+// panel, the button labels in the 12 x 5 button, the Play label centred 50 right of the wide
+// button's middle beside the play icon (the 50-unit button at 10 x 4, 500 across, less the icon
+// and a margin), "Fantastic!" inside the level-complete ribbon, and the settings rows from the
+// frame's left + 300 to the panel's right edge.
 TEST(TextDrawing, TextsFitTheirBoxes) {
   Shaper s;
   CairoGraphics& g = s.graphics();
@@ -120,7 +122,8 @@ TEST(TextDrawing, TextsFitTheirBoxes) {
   const std::vector<Box> boxes = {
       {{"game_options", "settings", "credits", "idiom"}, Font::Font_50, panel - 2 * 40},
       {{"close", "next"}, Font::Font_50, 384 - 2 * 24},
-      {{"play"}, Font::Font_50, 200},
+      {{"play"}, Font::Font_50, 320},
+      {{"message_win"}, Font::Font_50, 480},
       {{"privacy", "idiom"}, Font::Font_50, panel + 16 - 300 - 30},
       {{"levels"}, Font::Font_50, 1080 - 2 * 150},
   };
