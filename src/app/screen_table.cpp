@@ -16,7 +16,14 @@ void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
   Translator_install(runtime);
   ViewScaler_install(runtime);
-  LifeCycle_setHintStarter(Game_PointThePath_Hand);
+  // A reward can arrive after the player has left the level it was asked for; it then starts
+  // nothing, rather than a hand over another screen's figure.
+  LifeCycle_setHintStarter([] {
+    if (rt().roomName() == "Room_Game")
+      Game_PointThePath_Hand();
+    else
+      rt().log("hint: the reward came after the game screen was left; no hint");
+  });
   const Color white{255, 255, 255};
   runtime.addRoom({"Room_Start", 1080, 1920,
                    [](Runtime& r) {

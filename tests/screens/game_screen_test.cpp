@@ -9,6 +9,7 @@
 #include "records/progress.h"
 #include "screens/game_controller.h"
 #include "screens_fixture.h"
+#include "services/lifecycle.h"
 
 using namespace screens_test;
 
@@ -207,4 +208,25 @@ TEST(GameScreen, AfterTheLastLevelThePopupLeadsToTheLevelsScreen) {
   g.frames();
   EXPECT_EQ(g.r().roomName(), "Room_Levels");
   EXPECT_EQ(g.r().level, last);
+}
+
+TEST(GameScreen, ARewardThatArrivesAfterTheLevelWasLeftStartsNothing) {
+  {
+    Game g = gameAt(2, "android");
+    g.frames(20);
+    g.clickOn<Game_Hint>();
+    g.clickOn<Game_Back>();
+    g.frames(2);
+    ASSERT_EQ(g.r().roomName(), "Room_Levels");
+    LifeCycle_ShowRewardAd_Callback(true);
+    g.frames();
+    EXPECT_EQ(g.count<Game_PathPointer_Hand>(), 0);
+    EXPECT_EQ(g.count<Game_ChooseNode>(), 0);
+  }
+  GameSetup menu;
+  Game m(menu);
+  m.frames(2);
+  LifeCycle_ShowRewardAd_Callback(true);
+  EXPECT_EQ(m.count<Game_PathPointer_Hand>(), 0);
+  EXPECT_EQ(m.count<Game_ChooseNode>(), 1) << "the menu's own chooser only";
 }
