@@ -11,6 +11,7 @@
 #include "screens/start.h"
 #include "services/lifecycle.h"
 #include "text/translator.h"
+#include "tools/tool_rooms.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
@@ -36,6 +37,10 @@ void registerScreens(Runtime& runtime) {
   runtime.addRoom({"Room_Menu", 1080, 1920, Room_Menu_start, white});
   runtime.addRoom({"Room_Levels", 1080, 1920, Room_Levels_start, white});
   runtime.addRoom({"Room_Game", 1080, 1920, Room_Game_start, white});
-  runtime.addRoom({"Room_Creator", 1080, 1920, Room_Tool_start, white});
-  runtime.addRoom({"Room_Creator_Order", 1080, 1920, Room_Tool_start, white});
+  registerToolRooms(runtime);
+  // The authoring screens' way back to the menu.
+  runtime.addRoomStartHook([&runtime] {
+    const std::string& room = runtime.roomName();
+    if (room == "Room_Creator" || room == "Room_Creator_Order") Goto_menu_place(runtime);
+  });
 }

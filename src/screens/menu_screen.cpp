@@ -180,6 +180,11 @@ void Goto_menu::onCreate() {
   imageBlend = colors_basic::grey;
 }
 
+void Goto_menu::onStep() {
+  x = ViewScaler_getRight() - kInset;
+  y = ViewScaler_getBottom() - kInset;
+}
+
 void Goto_menu::onLeftReleased() {
   Runtime& r = runtime();
   const Rect b = *imageBox();
@@ -221,6 +226,7 @@ void Room_Menu_start(Runtime& r) {
   r.create<Translator_button>(0, 0, 0);
 }
 
-void Room_Tool_start(Runtime& r) {
-  r.create<Goto_menu>(90, ViewScaler_getTop() + 100, 0);
+void Goto_menu_place(Runtime& r) {
+  r.create<Goto_menu>(ViewScaler_getRight() - Goto_menu::kInset, ViewScaler_getBottom() - Goto_menu::kInset,
+                      0);
 }

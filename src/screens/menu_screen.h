@@ -85,11 +85,16 @@ class Goto_Creator_Order : public Button_Icon {
   std::string_view imageName() const override { return "Spr_Button_Order"; }
 };
 
-// Back to the menu from a tool screen; it acts when the button is released over it.
+// Back to the menu from a tool screen; it acts when the button is released over it. It keeps
+// to the view's bottom-right corner, clear of the tools' own texts, even when a tool moves the
+// view.
 class Goto_menu : public Button_Icon {
  public:
+  static constexpr double kInset = 90;
+
   std::string_view kind() const override { return "Goto_menu"; }
   void onCreate() override;
+  void onStep() override;
   void onPressedOnImage() override {}
   void onLeftReleased() override;
 
@@ -114,5 +119,5 @@ class Menu_Decoretive_Node : public Entity {
 };
 
 void Room_Menu_start(Runtime& r);
-// A tool screen with nothing on it but the way back to the menu.
-void Room_Tool_start(Runtime& r);
+// Puts the way back to the menu on the current screen.
+void Goto_menu_place(Runtime& r);
