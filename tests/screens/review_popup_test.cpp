@@ -5,6 +5,7 @@
 #include "app/screen_table.h"
 #include "platform/headless_driver.h"
 #include "records/record_files.h"
+#include "screens/game_controller.h"
 #include "screens/review_popup.h"
 #include "text/translator.h"
 
@@ -12,11 +13,11 @@ namespace {
 
 struct ReviewWorld {
   std::unique_ptr<HeadlessDriver> driver;
-  explicit ReviewWorld(bool draw = false) {
+  explicit ReviewWorld(bool draw = false, const std::string& config = "Mobile") {
     HeadlessOptions o;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.draw = draw;
-    o.config = "Mobile";
+    o.config = config;
     o.os = "android";
     driver = std::make_unique<HeadlessDriver>(o, registerScreens, kFirstScreen);
     driver->frames(3);  // on the menu
@@ -80,6 +81,33 @@ TEST(ReviewPopup, TheMarkerKeepsItFromEverShowing) {
   w.open();
   EXPECT_EQ(w.runtime().count<Popup_Review>(), 0);
   EXPECT_EQ(w.reviewCalls(), std::vector<std::string>{});
+}
+
+TEST(ReviewPopup, OpensWhenTheTenthLevelsPopupClosesOnMobileBuilds) {
+  struct Case {
+    const char* config;
+    int level;
+    bool marker;
+    bool opens;
+  };
+  for (Case c : {Case{"Mobile", 10, false, true}, Case{"Mobile Quorvane", 10, false, true},
+                 Case{"Mobile", 10, true, false}, Case{"Mobile", 9, false, false},
+                 Case{"Mobile", 11, false, false}, Case{"Poki", 10, false, false},
+                 Case{"InstantGames", 10, false, false}, Case{"Desktop", 10, false, false}}) {
+    SCOPED_TRACE(std::string(c.config) + " level " + std::to_string(c.level) +
+                 (c.marker ? " with marker" : ""));
+    ReviewWorld w(false, c.config);
+    if (c.marker) w.driver->storage().saveMap(kReviewFile, nlohmann::json::object());
+    w.runtime().level = c.level;
+    w.runtime().gotoRoom("Room_Game");
+    w.driver->frames(3);
+    Game_DONE* done = w.runtime().create<Game_DONE>(0, 0, Popup::kDepth);
+    w.driver->frames(Popup::kInputGuard + 1);
+    done->close();
+    w.driver->frames(1);
+    EXPECT_EQ(w.runtime().level, c.level + 1);
+    EXPECT_EQ(w.runtime().count<Popup_Review>(), c.opens ? 1 : 0);
+  }
 }
 
 TEST(ReviewPopup, ItsTitleIsItsOwnInEveryLanguage) {
