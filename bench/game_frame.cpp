@@ -1,7 +1,6 @@
-// The game screen's frame, step and draw, on the busiest board: the last level of the order,
-// a path dragged half way through it, the pointer's line following the mouse and node puffs
-// alive. Prints the median and the 99th percentile per frame at the phone's size and at the
-// window's usual size.
+// The game screen's frame, step and draw, on the last level of the order: a path dragged half
+// way through it, the pointer's line following the mouse and node puffs alive. Prints the
+// median and the 99th percentile per frame at the phone's size and at the window's usual size.
 //
 //   game_frame [--frames N] [--size WIDTH HEIGHT] [--sample FILE.png [WIDTH HEIGHT]]
 //
@@ -17,30 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "app/figures_bridge.h"
+#include <nlohmann/json.hpp>
+
+#include "app/screen_table.h"
 #include "board/choose_node.h"
-#include "board/figure_load.h"
-#include "board/game_edge.h"
 #include "board/game_node.h"
 #include "board/pointer.h"
-#include "board/work_space.h"
 #include "figures/figure_table.h"
-#include "figures/solver.h"
 #include "platform/headless_driver.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
+#include "records/record_files.h"
+#include "text/translator.h"
 
 namespace {
 
 constexpr int kLevel = 141;
 
-// Ends the particles with the screen, as the game screen's controller does.
-class BenchBoardOwner : public Entity {
- public:
-  std::string_view kind() const override { return "BenchBoardOwner"; }
-  void onCleanUp() override { particles_delete(); }
-};
-
+// The whole game, started on the game screen of the last level.
 class Scene {
  public:
   Scene(int w, int h) {
@@ -49,48 +42,28 @@ class Scene {
     o.os = "linux";
     o.windowW = w;
     o.windowH = h;
-    figure_ = *figures::Figures_Order_ByIndex(kLevel - 1);
-    const int figure = figure_;
-    driver_ = std::make_unique<HeadlessDriver>(
-        o,
-        [figure](Runtime& r) {
-          installFiguresDiagnostics();
-          r.level = kLevel;
-          r.addRoom({"Room_Game", 1080, 1920,
-                     [figure](Runtime& rr) {
-                       Figures_Color(3);
-                       particles_init();
-                       rr.create<BenchBoardOwner>(0, 0, 0);
-                       WorkSpaceRect ws = WorkSpace();
-                       Figure_Load<Game_Node, Game_Edge>(figure, ws.left, ws.up, ws.W, ws.H, 0.1);
-                       rr.create<Game_ChooseNode>(0, 0, 0);
-                     },
-                     colors_basic::white});
-        },
-        "Room_Game");
+    driver_ = std::make_unique<HeadlessDriver>(o, registerScreens, "");
+    driver_->storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
+    driver_->storage().saveMap(kProgressFile, {{kProgressKey, kLevel - 1}});
+    Translator_init();
+    driver_->runtime().level = kLevel;
+    driver_->runtime().startRoom("Room_Game");
   }
 
-  // Starts on the solution's first node and drags through half of it, one node every few
-  // frames, leaving the button held next to the last node reached.
+  // Holds the button on the first node of the level's stored solution until the path starts,
+  // then drags through half of it, one node every few frames, and stays held next to the
+  // last node reached.
   bool dragHalfWay() {
-    auto record = figures::Figures_Get(figure_);
-    if (!record) return false;
-    auto solutions = figures::SolveIt(figures::solverEdges(*record), true);
-    if (solutions.empty()) return false;
-    const std::vector<int>& path = solutions.front();
     HeadlessDriver& d = *driver_;
-    d.frames(Game_ChooseNode::kGuardFrames + 1);
+    auto record = figures::Figures_Get(*figures::Figures_Order_ByIndex(kLevel - 1));
+    if (!record || record->fix.size() < 2) return false;
+    const std::vector<int>& path = record->fix;
+    d.frames(Game_ChooseNode::kGuardFrames + 30);
     Game_Node* start = node(path[0]);
     if (!start) return false;
     d.press(start->x, start->y);
     for (int i = 0; i < 40 && !d.runtime().first<Game_Pointer>(); ++i) d.frames(1);
     if (!d.runtime().first<Game_Pointer>()) return false;
-    d.frames(2);
-    // A fresh press on the pointer enters drag mode.
-    d.release(start->x, start->y);
-    d.frames(1);
-    d.press(start->x, start->y);
-    d.frames(1);
     for (std::size_t i = 1; i <= path.size() / 2; ++i) {
       Game_Node* n = node(path[i]);
       if (!n) return false;
@@ -99,11 +72,12 @@ class Scene {
     }
     end_ = node(path[path.size() / 2]);
     d.frames(10);
-    return end_ != nullptr;
+    Game_Pointer* p = d.runtime().first<Game_Pointer>();
+    return end_ && p && !p->next_options.empty();
   }
 
-  // One frame of the drag: the mouse circles close to the last node, never reaching another,
-  // and a node puffs every eighth frame, as a quick drag leaves them behind.
+  // One frame of the drag: the mouse circles near the last node, never reaching another, its
+  // line following, and a node puffs every eighth frame, as a quick drag leaves them behind.
   void frame(int i) {
     const double a = i * 0.11;
     driver_->mouse(end_->x + 90 * std::cos(a), end_->y + 90 * std::sin(a));
@@ -123,7 +97,6 @@ class Scene {
     return driver_->runtime().first<Game_Node>([&](const Game_Node& n) { return n.ind == ind; });
   }
 
-  int figure_ = 0;
   std::unique_ptr<HeadlessDriver> driver_;
   Game_Node* end_ = nullptr;
 };

@@ -19,12 +19,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxImageSide = 16384;
 constexpr double kMaxCacheSide = 4096;  // the largest sprite rendering kept
-// The sprite renderings kept: the least recently used go first beyond this.
-constexpr std::size_t kMaxCacheBytes = 32u << 20;
+// The sprite renderings kept, in frames' worth of bytes, within a floor and a ceiling: the
+// least recently used go first beyond it. A small window needs small renderings.
+constexpr double kCacheFrames = 2;
+constexpr std::size_t kMinCacheBytes = 4u << 20, kMaxCacheBytes = 32u << 20;
 // A rendering is kept once it is asked for a second time within this many drawn frames.
 constexpr std::uint64_t kRepeatFrames = 60;
-// The masks of lines and circles kept.
-constexpr std::size_t kMaxShapeBytes = 8u << 20;
+// The masks of lines and circles kept (one byte a pixel), likewise.
+constexpr double kShapeFrames = 0.5;
+constexpr std::size_t kMinShapeBytes = 1u << 20, kMaxShapeBytes = 8u << 20;
 // A line or circle whose mask would be bigger than this is drawn as it is each time.
 constexpr double kMaxMaskBytes = 1 << 20;
 // A sprite bigger than this on the device is drawn straight from its scale bucket each time.
@@ -86,9 +89,9 @@ std::size_t CairoGraphics::LayoutKeyHash::operator()(const LayoutKey& k) const {
 
 CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
     : log_(log),
-      spriteCache_(kMaxCacheBytes),
+      spriteCache_(kMinCacheBytes),
       spriteRepeats_(kRepeatFrames),
-      shapes_(kMaxShapeBytes),
+      shapes_(kMinShapeBytes),
       shapeRepeats_(kRepeatFrames) {
   registerFont(assets);
   fontMap_ = pango_cairo_font_map_new();
@@ -162,8 +165,18 @@ void CairoGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
       if (t.cr) cairo_destroy(t.cr);
     targets_.clear();
   }
-  windowW_ = std::clamp(windowW, 1, kMaxImageSide);
-  windowH_ = std::clamp(windowH, 1, kMaxImageSide);
+  windowW = std::clamp(windowW, 1, kMaxImageSide);
+  windowH = std::clamp(windowH, 1, kMaxImageSide);
+  if (windowW != windowW_ || windowH != windowH_) {
+    const double frameBytes = 4.0 * windowW * windowH;
+    auto bound = [&](double frames, std::size_t least, std::size_t most) {
+      return std::clamp(static_cast<std::size_t>(frames * frameBytes), least, most);
+    };
+    spriteCache_.setLimit(bound(kCacheFrames, kMinCacheBytes, kMaxCacheBytes));
+    shapes_.setLimit(bound(kShapeFrames, kMinShapeBytes, kMaxShapeBytes));
+  }
+  windowW_ = windowW;
+  windowH_ = windowH;
   camera_ = camera;
   inFrame_ = true;
   commands_.clear();

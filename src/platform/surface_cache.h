@@ -61,6 +61,12 @@ class SurfaceCache {
     bytes_ = 0;
   }
 
+  // A new bound; what is kept beyond it goes at once, the oldest first.
+  void setLimit(std::size_t limit) {
+    limit_ = limit;
+    while (bytes_ > limit_ && !uses_.empty()) drop(map_.find(uses_.back()));
+  }
+
   std::size_t bytes() const { return bytes_; }
   std::size_t size() const { return map_.size(); }
   std::size_t limit() const { return limit_; }
