@@ -1,5 +1,7 @@
 #include "platform/builtin_sprites.h"
 
+#include <cairo.h>
+
 #include <cmath>
 
 namespace {
@@ -44,9 +46,13 @@ void drawParticle(cairo_t* cr, int) {
 }  // namespace
 
 const std::vector<VectorSpriteArt>& builtinSprites() {
-  static const std::vector<VectorSpriteArt> art = {
-      {"Spr_Node", 96, 96, 48, 48, 1, drawNode},
-      {"Spr_Particle", 96, 96, 48, 48, 1, drawParticle},
-  };
+  static const std::vector<VectorSpriteArt> art = [] {
+    std::vector<VectorSpriteArt> all;
+    for (const SpriteShape& s : builtinSpriteShapes()) {
+      SpriteArtFn draw = s.name == "Spr_Node" ? SpriteArtFn(drawNode) : SpriteArtFn(drawParticle);
+      all.push_back({s.name, s.w, s.h, s.originX, s.originY, s.frames, std::move(draw)});
+    }
+    return all;
+  }();
   return art;
 }

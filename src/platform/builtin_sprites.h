@@ -1,9 +1,22 @@
 #pragma once
-#include <cairo.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+// The art is drawn with cairo; a service that draws it otherwise (or not at all) needs only the
+// shapes and never cairo's headers.
+typedef struct _cairo cairo_t;
+
+// Name, size, origin and frame count of a built-in sprite.
+struct SpriteShape {
+  std::string name;
+  double w = 0, h = 0;
+  double originX = 0, originY = 0;
+  int frames = 1;
+};
+
+// The built-in sprites every graphics service knows, without their art.
+const std::vector<SpriteShape>& builtinSpriteShapes();
 
 // Vector art of a sprite: draws one frame in sprite units, the box (0, 0) to (w, h).
 using SpriteArtFn = std::function<void(cairo_t*, int frame)>;

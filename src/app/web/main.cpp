@@ -1,0 +1,195 @@
+// zerindel in a browser page: the page (web/index.html) loads the assets into the program's
+// file system, then calls main(), which starts the frame loop and returns. Input, the host's
+// resize request and dialog answers come in through the exported functions below.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/screen_table.h"
+#include "figures/figure_table.h"
+#include "platform/runtime.h"
+#include "platform/web/web_graphics.h"
+#include "platform/web/web_services.h"
+
+// clang-format off
+EM_JS(void, zp_frame_done, (const char* room, double frame), { Module.zp.frameDone(UTF8ToString(room), frame); });
+EM_JS(int, zp_canvas_width, (), { return Module.zp.canvasWidth(); });
+EM_JS(int, zp_canvas_height, (), { return Module.zp.canvasHeight(); });
+// clang-format on
+
+namespace {
+
+struct WebGame {
+  ConsoleLog log;
+  WebGraphics graphics{&log};
+  WebAudio audio;
+  LocalStorage storage{&log};
+  WebClipboard clipboard;
+  WebDialogs dialogs;
+  WebBrowser browser{&log};
+  WebPower power;
+  WebHostWindow window;
+  WebClock clock;
+  std::unique_ptr<Runtime> runtime;
+  double next = 0;
+  std::string dumpText;
+};
+
+WebGame* game = nullptr;
+
+void tick() {
+  Runtime& r = *game->runtime;
+  const double step = 1.0 / Runtime::kFrameRate;
+  const double now = game->clock.seconds();
+  // After a stall (a hidden tab, a slow frame) the game goes on from now, without racing.
+  if (now - game->next > 0.25) game->next = now;
+  bool ran = false;
+  while (now >= game->next) {
+    r.frame();
+    game->next += step;
+    ran = true;
+  }
+  if (ran) zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()));
+}
+
+nlohmann::ordered_json solutionOfLevel(int level) {
+  auto id = figures::Figures_Order_ByIndex(level - 1);
+  if (!id) return nullptr;
+  auto record = figures::LoadDataByFilenameOrIndex(*id);
+  if (!record) return nullptr;
+  return record->fix;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The pointer (mouse or first touch) in canvas pixels: kind 0 moves, 1 presses, 2 releases;
+// button 0 is the left (or the touch), 2 the right.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) {
+  if (!game) return;
+  InputState& in = game->runtime->input();
+  in.windowX = x;
+  in.windowY = y;
+  if (kind == 0) return;
+  if (button == 0) in.setLeft(kind == 1);
+  if (button == 2) in.setRight(kind == 1);
+}
+
+// A key by its name as keyFromName reads it ("a", "7", "space", "left", "f11").
+EMSCRIPTEN_KEEPALIVE void web_key(const char* name, int down) {
+  if (!game) return;
+  const int k = keyFromName(name);
+  if (k < 0) return;
+  if (down) {
+    if (k == Key_F11) game->window.setFullscreen(!game->window.fullscreen());
+    game->runtime->input().pressKey(k);
+  } else {
+    game->runtime->input().releaseKey(k);
+  }
+}
+
+// The canvas changed its pixel size (a window resize, a rotation, full screen).
+EMSCRIPTEN_KEEPALIVE void web_resize(int w, int h) {
+  if (!game || w < 1 || h < 1) return;
+  game->window.resize(w, h);
+  game->runtime->fitCameraToWindow();
+}
+
+// The host page's resize request, the JSON text {"w","h","x","y"}.
+EMSCRIPTEN_KEEPALIVE void window_set_size_callback(const char* text) {
+  if (!game) return;
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return;
+  for (const char* key : {"w", "h", "x", "y"})
+    if (!j.contains(key) || !j[key].is_number()) return;
+  const double w = j["w"].get<double>(), h = j["h"].get<double>();
+  if (!(w >= 1 && w <= 16384 && h >= 1 && h <= 16384)) {
+    game->log.line("host: ignored a resize request of " + std::string(text));
+    return;
+  }
+  web_resize(static_cast<int>(w), static_cast<int>(h));
+}
+
+EMSCRIPTEN_KEEPALIVE void web_dialog_answer(int id, int confirmed, const char* text) {
+  if (!game) return;
+  game->dialogs.deliver({id, confirmed != 0, text ? text : ""});
+}
+
+// The tab was hidden or shown: while hidden the loop runs on timers (animation frames stop).
+EMSCRIPTEN_KEEPALIVE void web_focus(int visible) {
+  if (!game) return;
+  if (visible)
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / Runtime::kFrameRate);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_started() {
+  return game ? 1 : 0;
+}
+
+// The state of the game as JSON, for the page's test hook: what the headless dump shows of the
+// entities, the camera, the texts drawn in the last frame, and the current level's stored
+// solution.
+EMSCRIPTEN_KEEPALIVE const char* web_dump() {
+  if (!game) return "{}";
+  Runtime& r = *game->runtime;
+  nlohmann::ordered_json out;
+  out["frame"] = r.frameCount();
+  out["room"] = r.roomName();
+  out["level"] = r.level;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (Entity* e : r.all()) {
+    nlohmann::ordered_json j;
+    j["kind"] = std::string(e->kind());
+    j["x"] = e->x;
+    j["y"] = e->y;
+    j["depth"] = e->depth;
+    e->dumpFields(j);
+    list.push_back(std::move(j));
+  }
+  out["entities"] = std::move(list);
+  const Camera& c = r.camera();
+  out["view"] = {{"x", c.view.x}, {"y", c.view.y}, {"w", c.view.w}, {"h", c.view.h}};
+  out["port"] = {{"x", c.port.x}, {"y", c.port.y}, {"w", c.port.w}, {"h", c.port.h}};
+  out["window"] = {{"w", game->window.width()}, {"h", game->window.height()}};
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const WebGraphics::DrawnText& t : game->graphics.drawnTexts())
+    texts.push_back({{"text", t.text}, {"x", t.x}, {"y", t.y}, {"font", t.font == Font::Font_50 ? 50 : 30}});
+  out["texts"] = std::move(texts);
+  out["solution"] = r.level > 0 ? solutionOfLevel(r.level) : nlohmann::ordered_json();
+  out["log"] = game->log.takeRecent();
+  game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->dumpText.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  game = new WebGame;
+  game->window.resize(zp_canvas_width(), zp_canvas_height());
+  Services s;
+  s.graphics = &game->graphics;
+  s.audio = &game->audio;
+  s.storage = &game->storage;
+  s.log = &game->log;
+  s.clipboard = &game->clipboard;
+  s.dialogs = &game->dialogs;
+  s.browser = &game->browser;
+  s.power = &game->power;
+  s.window = &game->window;
+  s.clock = &game->clock;
+  s.info = makeSystemInfo();
+  game->runtime = std::make_unique<Runtime>(s, static_cast<std::uint64_t>(game->clock.unixSeconds()));
+  registerScreens(*game->runtime);
+  game->runtime->startRoom(kFirstScreen);
+  game->runtime->fitCameraToWindow();
+  game->next = game->clock.seconds();
+  emscripten_set_main_loop(tick, Runtime::kFrameRate, 0);
+  return 0;
+}
