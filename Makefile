@@ -4,7 +4,7 @@ CONFIG ?= Desktop
 CMAKE_FLAGS ?=
 GAME_ARGS ?=
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test test-asan bench clean format check-format
 
 all: build
 
@@ -23,11 +23,21 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j 4
 
+# The suite under the address and undefined-behaviour sanitizers, in a build folder of its own.
+test-asan:
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="$(CMAKE_FLAGS) -DZERINDEL_SANITIZE=ON -DZERINDEL_BENCH=OFF"
+
 bench: build
 	cmake --build $(BUILD) --target run_bench
 
+CLANG_FORMAT ?= clang-format-14
+
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the places, when a C++ file differs from what the formatter writes.
+check-format: deps
+	@$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD)

@@ -7,19 +7,14 @@
 #include "board/game_edge.h"
 #include "board/hint_hand.h"
 #include "board/node_options.h"
+#include "board/solved_listener.h"
 #include "figures/figure_table.h"
 #include "platform/runtime.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "records/sound_switch.h"
-#include "screens/game_controller.h"
 
 namespace {
-
-constexpr int kSoundStep = 0;
-constexpr int kSoundDeadEnd = 1;
-constexpr int kSoundSolved = 4;
-constexpr double kSolvedDelaySeconds = 1.5;
 
 // The first edge in board order that joins two nodes, in either orientation.
 Game_Edge* edgeBetween(const Game_Node* a, const Game_Node* b) {
@@ -72,20 +67,20 @@ Game_Node* Pointer::target() const {
   return moves[static_cast<std::size_t>(moves_ind)];
 }
 
-void Pointer::startMoveToTarget() {
-  Game_Node* to = target();
-  if (!to) return;
+void Pointer::glideTo(const Game_Node& to) {
   moving = kMoveFrames;
-  dif_x = (to->x - x) / (kMoveFrames - 1);
-  dif_y = (to->y - y) / (kMoveFrames - 1);
+  dif_x = (to.x - x) / (kMoveFrames - 1);
+  dif_y = (to.y - y) / (kMoveFrames - 1);
+}
+
+void Pointer::startMoveToTarget() {
+  if (Game_Node* to = target()) glideTo(*to);
 }
 
 void Pointer::AddMove(Game_Node* node) {
   if (!node) return;
   moves.push_back(node);
-  moving = kMoveFrames;
-  dif_x = (node->x - x) / (kMoveFrames - 1);
-  dif_y = (node->y - y) / (kMoveFrames - 1);
+  glideTo(*node);
 }
 
 void Pointer::onStep() {
@@ -261,11 +256,9 @@ void Game_Pointer::onDraw() {
 }
 
 void Game_Pointer::onSolved() {
-  Runtime& r = runtime();
-  // Where no game screen controller waits (a player's path on the menu's figure), the solved
-  // sound and burst are all there is: no popup follows.
-  if (Game_Controller* c = r.first<Game_Controller>())
-    c->alarm[1] = static_cast<int>(kSolvedDelaySeconds * Runtime::kFrameRate);
+  // Where no one listens (a player's path on the menu's figure), the solved sound and burst
+  // are all there is.
+  for (SolvedListener* l : runtime().each<SolvedListener>()) l->onFigureSolved();
   destroy();
 }
 

@@ -155,4 +155,9 @@ int traversalCount(const FigureRecord& record) {
   return total;
 }
 
+void PrintTo(const FigureRecord& record, std::ostream* os) {
+  *os << figureToJson(record).dump();
+  if (!record.hasFix) *os << " (no fix)";
+}
+
 }  // namespace figures

@@ -2,6 +2,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct FigureRecord {
   bool hasFix = false;            // false: the record carried no fix member at all
   bool operator==(const FigureRecord&) const = default;
 };
+
+// Test failures show a record as its JSON.
+void PrintTo(const FigureRecord& record, std::ostream* os);
 
 // A record, or the reason there is none.
 struct FigureParse {

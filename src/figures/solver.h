@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <ostream>
 #include <ranges>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,9 @@ struct SolverEdge {
   int p2 = 0;
   bool diode = false;  // true: only from p1 to p2
   bool operator==(const SolverEdge&) const = default;
+  friend void PrintTo(const SolverEdge& e, std::ostream* os) {
+    *os << e.p1 << (e.diode ? "->" : "-") << e.p2;
+  }
 };
 using EdgeList = std::vector<SolverEdge>;
 using Sequence = std::vector<int>;  // the start node, then every node the path reaches

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/dialogs_headless.h"
 #include "platform/graphics_cairo.h"
-#include "platform/graphics_null.h"
+#include "platform/headless/dialogs_headless.h"
+#include "platform/headless/graphics_null.h"
 #include "platform/log_file.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "board/game_node.h"
 #include "board/node_options.h"
 #include "board/pointer.h"
+#include "board/solved_listener.h"
 #include "board/work_space.h"
 #include "figures/compact_text.h"
 #include "platform/headless_driver.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
-#include "screens/game_controller.h"
 
 namespace board_test {
 
@@ -80,6 +80,14 @@ class TestBoardOwner : public Entity {
   void onCleanUp() override { particles_delete(); }
 };
 
+// Stands in for the game screen's controller: counts the solves it hears of.
+class TestSolvedListener : public SolvedListener {
+ public:
+  std::string_view kind() const override { return "TestSolvedListener"; }
+  void onFigureSolved() override { ++heard; }
+  int heard = 0;
+};
+
 class Board {
  public:
   explicit Board(BoardSetup setup = {}) : setup_(std::move(setup)) {
@@ -97,7 +105,7 @@ class Board {
           r.level = s.level;
           r.addRoom({s.room, 1080, 1920,
                      [s](Runtime& rr) {
-                       if (s.controller) rr.create<Game_Controller>(0, 0, 1);
+                       if (s.controller) rr.create<TestSolvedListener>(0, 0, 1);
                        Figures_Color(s.palette);
                        particles_init();
                        rr.create<TestBoardOwner>(0, 0, 0);
@@ -133,13 +141,18 @@ class Board {
     return out;
   }
 
+  // Runs frames until the player's pointer exists, at most `limit` of them (the chooser makes
+  // it within a few), so a broken chooser fails the test instead of hanging it.
+  bool waitForPointer(int limit = 40) {
+    for (int i = 0; i < limit && !pointer(); ++i) frames();
+    return pointer() != nullptr;
+  }
   // Holds the button on a node until the chooser starts the path there, then lets go.
   void pick(int ind, double offsetX = 0) {
     Game_Node* n = node(ind);
     ASSERT_NE(n, nullptr);
     driver_->press(n->x + offsetX, n->y);
-    for (int i = 0; i < 40 && !pointer(); ++i) frames();
-    ASSERT_NE(pointer(), nullptr) << "no start on node " << ind;
+    ASSERT_TRUE(waitForPointer()) << "no start on node " << ind;
     driver_->release(n->x + offsetX, n->y);
     frames();
   }

@@ -128,7 +128,7 @@ TEST(GamePointer, DragMovesAtOnceOneMovePerStep) {
                                 {{1, 2}, {2, 3}, {3, 1}})});
   Game_Node *n1 = b.node(1), *n2 = b.node(2);
   b.d().press(n1->x - 25, n1->y);  // on node 1, out of reach of node 2
-  while (!b.pointer()) b.frames();
+  ASSERT_TRUE(b.waitForPointer());
   b.sounds();
   Game_Pointer* p = b.pointer();
   b.d().mouse(n2->x, n2->y);

@@ -267,8 +267,7 @@ TEST(Pointer, SolvedActionsRunOnce) {
   for (const ParticleState& s : ps->shown())
     if (s.age == 0 && s.life == 50 && s.color == paletteAt(4).c2) ++burst;
   EXPECT_EQ(burst, 4);
-  Game_Controller* c = b.r().first<Game_Controller>();
-  EXPECT_EQ(c->alarm[1], 90);
+  EXPECT_EQ(b.r().first<TestSolvedListener>()->heard, 1);
   b.frames(200);
   EXPECT_TRUE(b.sounds().empty());
   for (Game_Edge* e : b.r().each<Game_Edge>()) EXPECT_EQ(e->steps, 0);
@@ -308,7 +307,7 @@ TEST(Pointer, FeedbackPuffsAtCreationAndPulsesWhileIdle) {
   const Colors pal = paletteAt(6);
   Game_Node* start = b.node(1);
   b.d().press(start->x, start->y);
-  while (!b.pointer()) b.frames();
+  ASSERT_TRUE(b.waitForPointer());
   const std::uint64_t made = b.r().frameCount() - 1;  // the frame that made it
   auto puffs = [&](int life, Color colour) {
     int n = 0;

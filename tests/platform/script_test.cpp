@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/dialogs_headless.h"
+#include "platform/headless/dialogs_headless.h"
 #include "platform/headless_driver.h"
 
 namespace {

@@ -16,6 +16,9 @@ struct DoneCase {
   std::optional<int> stored;  // none: no file yet
   int completed;              // the level just completed
   int expected;
+  friend void PrintTo(const DoneCase& c, std::ostream* os) {
+    *os << "stored " << (c.stored ? std::to_string(*c.stored) : "none") << ", completed " << c.completed;
+  }
 };
 
 class ProgressDone : public ::testing::TestWithParam<DoneCase> {};
@@ -39,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressDone,
                                            DoneCase{5, 6, 6},             // the next level
                                            DoneCase{5, 3, 5},             // an earlier level
                                            DoneCase{5, 5, 5},             // the last one again
-                                           DoneCase{5, 8, 5}));           // further ahead
+                                           DoneCase{5, 8, 5}),            // further ahead
+                         [](const ::testing::TestParamInfo<DoneCase>& info) {
+                           const DoneCase& c = info.param;
+                           return "Stored" + (c.stored ? std::to_string(*c.stored) : std::string("None")) +
+                                  "Completed" + std::to_string(c.completed);
+                         });
 
 TEST(Progress, FreshInstallationReadsZeroAndCountsUp) {
   RecordsWorld w;

@@ -1,4 +1,4 @@
-#include "platform/graphics_null.h"
+#include "platform/headless/graphics_null.h"
 
 #include <algorithm>
 #include <cmath>
