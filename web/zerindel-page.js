@@ -5,7 +5,7 @@
 
 (function () {
   const canvas = document.getElementById('game');
-  const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, errors: [] };
+  const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, frameMs: [], errors: [] };
 
   // --- drawing --------------------------------------------------------------------------------
 
@@ -550,9 +550,11 @@
     fullscreen() {
       return !!document.fullscreenElement;
     },
-    frameDone(room, frames) {
+    frameDone(room, frames, ms) {
       status.room = room;
       status.frames = frames;
+      status.frameMs.push(ms);
+      if (status.frameMs.length > 600) status.frameMs.shift();
       if (room === 'Room_Menu' && !status.firstMenuMs) status.firstMenuMs = performance.now();
     },
     canvasWidth() {

@@ -16,7 +16,7 @@
 #include "platform/web/web_services.h"
 
 // clang-format off
-EM_JS(void, zp_frame_done, (const char* room, double frame), { Module.zp.frameDone(UTF8ToString(room), frame); });
+EM_JS(void, zp_frame_done, (const char* room, double frame, double ms), { Module.zp.frameDone(UTF8ToString(room), frame, ms); });
 EM_JS(int, zp_canvas_width, (), { return Module.zp.canvasWidth(); });
 EM_JS(int, zp_canvas_height, (), { return Module.zp.canvasHeight(); });
 // clang-format on
@@ -48,12 +48,16 @@ void tick() {
   // After a stall (a hidden tab, a slow frame) the game goes on from now, without racing.
   if (now - game->next > 0.25) game->next = now;
   bool ran = false;
+  double took = 0;
   while (now >= game->next) {
+    const double before = game->clock.seconds();
     r.frame();
+    took = game->clock.seconds() - before;
     game->next += step;
     ran = true;
   }
-  if (ran) zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()));
+  // The last frame's own time (step and drawing), for the page's frame time figures.
+  if (ran) zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()), took * 1000);
 }
 
 nlohmann::ordered_json solutionOfLevel(int level) {

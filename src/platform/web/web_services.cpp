@@ -27,7 +27,7 @@ EM_JS(int, zs_read, (const char* key, char* out, int size), {
   return size;
 });
 EM_JS(int, zs_write, (const char* key, const char* bytes, int size), {
-  let v = '';
+  let v = "";
   for (let i = 0; i < size; i += 8192)
     v += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(size, i + 8192)));
   return Module.zs.set(UTF8ToString(key), v) ? 1 : 0;
