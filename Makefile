@@ -24,6 +24,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j 4
 
 # The suite under the address and undefined-behaviour sanitizers, in a build folder of its own.
+test-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+test-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="$(CMAKE_FLAGS) -DZERINDEL_SANITIZE=ON -DZERINDEL_BENCH=OFF"
 
