@@ -2,7 +2,8 @@
 // would, with the mouse, and reads the game's state through the page's hook (window.zerindel).
 // Screenshots go to BUILD/screenshots for a person to look at; the timings are printed, never
 // asserted. Usage: node tests/web/play.mjs [BUILD]   (make test-web)
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from './server.mjs';
@@ -19,6 +20,18 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
   return ok;
+}
+
+// The program's size as a page downloads it.
+{
+  let raw = 0, packed = 0;
+  for (const f of ['zerindel.wasm', 'zerindel.js']) {
+    const bytes = await readFile(join(build, f));
+    raw += bytes.length;
+    packed += gzipSync(bytes, { level: 9 }).length;
+    console.log(`${f}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip`);
+  }
+  console.log(`program: ${raw} bytes, ${packed} gzip (.wasm + .js)`);
 }
 
 const server = await serve(build);
@@ -118,6 +131,19 @@ try {
   await waitFrames(10);
   d = await dump();
   check(canvasVisible(d) && d.window.w === PORTRAIT.width, 'back in portrait the whole canvas is visible');
+
+  // --- a hidden tab keeps the game going on timers, and it resumes when shown ----------------
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await frames();
+  check(await waitFor('frames while hidden', (f) => window.zerindel.status.frames > f + 5, hiddenAt), 'frames go on while the tab is hidden');
+  await setHidden(false);
+  const shownAt = await frames();
+  check(await waitFor('frames after showing', (f) => window.zerindel.status.frames > f + 5, shownAt), 'frames go on when the tab is shown again');
 
   // --- a damaged record is moved aside and read as absent --------------------------------------
   await page.evaluate(() => window.localStorage.setItem('zerindel/SessionsCount.dat', 'ZERINDEL-MAP 1 00000000 2\n{}'));
