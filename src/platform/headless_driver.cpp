@@ -59,7 +59,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   if (options_.draw)
     graphics_ = std::make_unique<CairoGraphics>(options_.assets, log_.get());
   else
-    graphics_ = std::make_unique<NullGraphics>();
+    graphics_ = std::make_unique<NullGraphics>(options_.assets, log_.get());
   dialogs_ = std::make_unique<ScriptedDialogs>();
   dialogs_->nextScriptedAnswer = [this] { return readAheadForAnswer(); };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/svg_sprites.h"
+
 namespace {
 constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse the same images
 }
@@ -10,6 +12,11 @@ constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse 
 NullGraphics::NullGraphics() {
   for (const SpriteShape& s : builtinSpriteShapes())
     sprites_.put(SpriteInfo{true, s.name, s.w, s.h, s.originX, s.originY, s.frames});
+}
+
+NullGraphics::NullGraphics(const std::filesystem::path& assets, Log* log) : NullGraphics() {
+  for (const VectorSpriteArt& art : svgSprites(assets, log))
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
 }
 
 void NullGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
