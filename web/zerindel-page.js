@@ -22,8 +22,40 @@
     return c;
   }
 
+  function roundedRect(ctx, x, y, w, h, r) {
+    ctx.moveTo(x + w - r, y);
+    ctx.arc(x + w - r, y + r, r, -Math.PI / 2, 0);
+    ctx.arc(x + w - r, y + h - r, r, 0, Math.PI / 2);
+    ctx.arc(x + r, y + h - r, r, Math.PI / 2, Math.PI);
+    ctx.arc(x + r, y + r, r, Math.PI, 1.5 * Math.PI);
+    ctx.closePath();
+  }
+
   // Built-in art in sprite units, white so it takes its tint.
   const builtinArt = {
+    // A flat white rounded panel, the base of buttons and row icons.
+    Spr_9slice(ctx) {
+      ctx.beginPath();
+      roundedRect(ctx, 0, 0, 32, 32, 7);
+      ctx.fillStyle = '#fff';
+      ctx.fill();
+    },
+    // The popups' large frame: a white rounded panel on a soft shadow that falls a little below.
+    Spr_Popup(ctx) {
+      const x = 0.55, y = 0.45, w = 32 - 2 * x, h = 32 - 0.45 - 0.85, r = 1.6;
+      const layers = 12;
+      for (let i = 0; i < layers; ++i) {
+        const grow = 0.5 * (1 - i / layers);
+        ctx.beginPath();
+        roundedRect(ctx, x - grow, y + 0.22 - grow, w + 2 * grow, h + 2 * grow, r + grow);
+        ctx.fillStyle = 'rgba(26,26,46,0.028)';
+        ctx.fill();
+      }
+      ctx.beginPath();
+      roundedRect(ctx, x, y, w, h, r);
+      ctx.fillStyle = '#fff';
+      ctx.fill();
+    },
     Spr_Node(ctx) {
       const c = 48, r = 45;
       const shade = ctx.createRadialGradient(c, c, 0, c, c, r);
@@ -55,7 +87,7 @@
   };
 
   // SVG art of assets/art, as images the browser rasterises at the scale asked for.
-  const svgImages = new Map();  // sprite name -> [HTMLImageElement per frame]
+  const svgImages = new Map();  // file path under assets/ -> HTMLImageElement
 
   const zg = {
     ctx: canvas.getContext('2d'),
@@ -66,6 +98,7 @@
     images: new Map(),
     sprites: new Map(),
     cache: new Map(),
+    slicedCache: new Map(),
     cacheBytes: 0,
     metrics: new Map(),
 
@@ -99,10 +132,11 @@
       ctx.save();
     },
     endFrame() {},
-    setSpace(space, guiW, guiH) {
+    setSpace(space, guiW, guiH, guiPort) {
       this.space = space;
       this.guiW = guiW;
       this.guiH = guiH;
+      this.guiPort = guiPort;
       this.applySpace();
     },
     applySpace() {
@@ -115,6 +149,12 @@
         ctx.clip();
         const sx = f.pw / f.vw, sy = f.ph / f.vh;
         ctx.setTransform(sx, 0, 0, sy, f.px - f.vx * sx, f.py - f.vy * sy);
+      } else if (this.space === 1 && this.guiPort) {
+        const [x, y, w, h] = this.guiPort;
+        ctx.beginPath();
+        ctx.rect(x, y, w, h);
+        ctx.clip();
+        ctx.setTransform(w / this.guiW, 0, 0, h / this.guiH, x, y);
       } else if (this.space === 1) {
         ctx.setTransform(f.ww / this.guiW, 0, 0, f.wh / this.guiH, 0, 0);
       } else {
@@ -194,20 +234,24 @@
     },
 
     // --- sprites ---
-    defineSprite(id, name, w, h, frames) {
+    defineSprite(id, name, w, h, frames, slice) {
       this.dropCache(id);
-      this.sprites.set(id, { kind: 'art', name, w, h, frames });
+      this.sprites.set(id, { kind: 'art', name, w, h, frames, slice, files: [] });
+    },
+    spriteFile(id, frame, path) {
+      const s = this.sprites.get(id);
+      if (s) s.files[frame] = path;
     },
     renderArt(s, frame, scale) {
       const c = makeCanvas(Math.ceil(s.w * scale - 1e-6), Math.ceil(s.h * scale - 1e-6));
       const ctx = c.getContext('2d');
       ctx.scale(scale, scale);
       const art = builtinArt[s.name];
-      const svg = svgImages.get(s.name);
-      if (art) {
+      const svg = s.files && svgImages.get(s.files[frame]);
+      if (svg) {
+        ctx.drawImage(svg, 0, 0, s.w, s.h);
+      } else if (art) {
         art(ctx, frame);
-      } else if (svg && svg[frame]) {
-        ctx.drawImage(svg[frame], 0, 0, s.w, s.h);
       }
       return c;
     },
@@ -240,8 +284,49 @@
       this.cache.set(key, made);
       return made;
     },
+    // A panel scaled unevenly: its corners keep their shape, the edges and the middle stretch.
+    sliced(id, s, frame, r, g, b, w, h, scale) {
+      const key = id + ':' + frame + ':' + w + 'x' + h + ':' + r + ',' + g + ',' + b;
+      const hit = this.slicedCache.get(key);
+      if (hit) return hit;
+      if (this.slicedCache.size >= 48) this.slicedCache.clear();
+      const most = Math.floor(Math.log2(MAX_CACHE_SIDE / Math.max(s.w, s.h)) * BUCKETS_PER_OCTAVE);
+      const bucket = Math.min(Math.max(Math.ceil(Math.log2(scale) * BUCKETS_PER_OCTAVE - 1e-6), -8 * BUCKETS_PER_OCTAVE), most);
+      const base = this.rendering(id, s, frame, bucket, r, g, b);
+      const bs = Math.pow(2, bucket / BUCKETS_PER_OCTAVE);
+      const sw = base.width, sh = base.height;
+      const src = s.slice * bs;
+      const dst = Math.min(Math.round(s.slice * scale), Math.floor(w / 2), Math.floor(h / 2));
+      const dx = [0, dst, w - dst, w], dy = [0, dst, h - dst, h];
+      const sx = [0, src, sw - src, sw], sy = [0, src, sh - src, sh];
+      const out = makeCanvas(w, h);
+      const ctx = out.getContext('2d');
+      for (let i = 0; i < 3; ++i)
+        for (let j = 0; j < 3; ++j) {
+          const dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j], srw = sx[i + 1] - sx[i], srh = sy[j + 1] - sy[j];
+          if (dw > 0 && dh > 0 && srw > 0 && srh > 0) ctx.drawImage(base, sx[i], sy[j], srw, srh, dx[i], dy[j], dw, dh);
+        }
+      this.slicedCache.set(key, out);
+      return out;
+    },
+    drawSliced(ctx, id, s, frame, xs, ys, r, g, b, a) {
+      const m = ctx.getTransform();
+      const device = Math.max(Math.hypot(m.a, m.b), Math.hypot(m.c, m.d));
+      const ax = Math.abs(xs), ay = Math.abs(ys);
+      const boxW = s.w * ax, boxH = s.h * ay;
+      const w = Math.ceil(boxW * device - 1e-6), h = Math.ceil(boxH * device - 1e-6);
+      if (w < 1 || h < 1 || w > MAX_CACHE_SIDE || h > MAX_CACHE_SIDE) return false;
+      const surf = this.sliced(id, s, frame, r, g, b, w, h, Math.min(ax, ay) * device);
+      ctx.scale(xs < 0 ? -1 : 1, ys < 0 ? -1 : 1);
+      ctx.translate(-s.ox * ax, -s.oy * ay);
+      ctx.scale(boxW / w, boxH / h);
+      ctx.globalAlpha = a;
+      ctx.drawImage(surf, 0, 0);
+      return true;
+    },
     dropCache(id) {
       const prefix = id + ':';
+      for (const key of [...this.slicedCache.keys()]) if (key.startsWith(prefix)) this.slicedCache.delete(key);
       for (const [key, c] of this.cache) {
         if (key.startsWith(prefix)) {
           this.cacheBytes -= c.width * c.height * 4;
@@ -256,6 +341,12 @@
       ctx.save();
       ctx.translate(x, y);
       ctx.rotate(-angle * KAPPA);  // counterclockwise on a y-down screen
+      s.ox = ox;
+      s.oy = oy;
+      if (s.kind === 'art' && s.slice > 0 && Math.abs(xs) !== Math.abs(ys) && this.drawSliced(ctx, id, s, frame, xs, ys, r, g, b, a)) {
+        ctx.restore();
+        return;
+      }
       ctx.scale(xs, ys);
       ctx.translate(-ox, -oy);
       ctx.globalAlpha = a;
@@ -439,6 +530,10 @@
       for (const v of this.voices) if (!v.ended) v.source.stop();
       this.voices = [];
     },
+    pause(on) {
+      if (!this.ctx || !this.unlocked) return;
+      (on ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+    },
   };
 
   // --- storage --------------------------------------------------------------------------------
@@ -572,44 +667,27 @@
   // --- the portal bridge ----------------------------------------------------------------------
 
   // The game's portal hooks reach the portal through these few calls. A page hosted by the
-  // portal carries its SDK script (window.PokiSDK); without one the bridge answers as the
-  // portal would, so the game stays playable.
+  // portal carries its SDK script (window.PokiSDK) before the game's; without one the game's
+  // own simulated portal answers, so the game stays playable.
   const portal = {
     real: typeof window.PokiSDK !== 'undefined',
-    calls: [],
     init() {
-      this.calls.push('init');
-      if (this.real) return window.PokiSDK.init().catch(() => {});
-      return Promise.resolve();
+      window.PokiSDK.init().catch(() => console.warn('zerindel: the portal did not start'));
     },
     gameplayStart() {
-      this.calls.push('gameplayStart');
-      if (this.real) window.PokiSDK.gameplayStart();
+      window.PokiSDK.gameplayStart();
     },
     gameplayStop() {
-      this.calls.push('gameplayStop');
-      if (this.real) window.PokiSDK.gameplayStop();
+      window.PokiSDK.gameplayStop();
     },
+    // Sound pauses while the portal shows its break.
     commercialBreak(done) {
-      this.calls.push('commercialBreak');
-      const end = () => { za.ctx && za.unlocked && za.ctx.resume().catch(() => {}); done(); };
-      if (this.real) {
-        za.ctx && za.ctx.suspend().catch(() => {});
-        window.PokiSDK.commercialBreak().then(end, end);
-      } else {
-        setTimeout(done, 0);
-      }
+      za.pause(true);
+      window.PokiSDK.commercialBreak().then(() => { za.pause(false); done(false); }, () => { za.pause(false); done(false); });
     },
     rewardedBreak(done) {
-      this.calls.push('rewardedBreak');
-      if (this.real) {
-        za.ctx && za.ctx.suspend().catch(() => {});
-        window.PokiSDK.rewardedBreak().then(
-          (granted) => { za.unlocked && za.ctx.resume().catch(() => {}); done(!!granted); },
-          () => done(false));
-      } else {
-        setTimeout(() => done(true), 0);
-      }
+      za.pause(true);
+      window.PokiSDK.rewardedBreak().then((granted) => { za.pause(false); done(!!granted); }, () => { za.pause(false); done(false); });
     },
   };
 
@@ -667,7 +745,7 @@
   document.addEventListener('visibilitychange', () => {
     if (!status.started) return;
     Module._web_focus(document.hidden ? 0 : 1);
-    if (za.ctx && za.unlocked) (document.hidden ? za.ctx.suspend() : za.ctx.resume()).catch(() => {});
+    za.pause(document.hidden);
   });
 
   function fail(text) {
@@ -702,14 +780,11 @@
         work.push(face.load().then((f) => { document.fonts.add(f); zg.metrics.clear(); }));
       } else if ((m = /^sounds\/snd_(\d+)\.wav$/.exec(path))) {
         work.push(za.decode(Number(m[1]), bytes));
-      } else if ((m = /^art\/(Spr_[A-Za-z0-9_]+?)(?:_(\d+))?\.svg$/.exec(path))) {
-        const name = m[1], frame = m[2] ? Number(m[2]) : 0;
+      } else if (/^art\/[^/]+\.svg$/.test(path)) {
+        // Rasterised by the browser from the same file as on the desktop, at each scale asked for.
         const img = new Image();
-        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
-        work.push(img.decode().catch(() => console.warn('zerindel: ' + path + ' could not be read')));
-        img.src = url;
-        if (!svgImages.has(name)) svgImages.set(name, []);
-        svgImages.get(name)[frame] = img;
+        img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+        work.push(img.decode().then(() => svgImages.set(path, img), () => console.warn('zerindel: ' + path + ' could not be read')));
       }
     }
     return Promise.all(work);
@@ -740,27 +815,54 @@
     },
   };
 
-  // The portal's loading screen: its look comes from the game (loadbar_callback).
+  // The portal build's loading screen: its look comes from the game (loadbar_callback), one
+  // property at a time; its image is a strip of four frames, a node that hops round a square.
+  const LOADING_FRAME = 96;
+  const loadingImage = (() => {
+    const c = makeCanvas(4 * LOADING_FRAME, LOADING_FRAME);
+    const ctx = c.getContext('2d');
+    const corners = [[0.3, 0.3], [0.7, 0.3], [0.7, 0.7], [0.3, 0.7]];
+    for (let f = 0; f < 4; ++f) {
+      const x0 = f * LOADING_FRAME;
+      ctx.strokeStyle = 'rgba(0,43,80,0.5)';
+      ctx.lineWidth = 4;
+      ctx.lineCap = 'round';
+      ctx.beginPath();
+      corners.forEach(([u, v], i) => (i ? ctx.lineTo : ctx.moveTo).call(ctx, x0 + u * LOADING_FRAME, v * LOADING_FRAME));
+      ctx.closePath();
+      ctx.stroke();
+      corners.forEach(([u, v], i) => {
+        ctx.beginPath();
+        ctx.arc(x0 + u * LOADING_FRAME, v * LOADING_FRAME, i === f ? 11 : 7, 0, 2 * Math.PI);
+        ctx.fillStyle = i === f ? '#009CFF' : '#ffffff';
+        ctx.fill();
+      });
+    }
+    return c;
+  })();
   const loadingScreen = {
     timer: 0,
     start() {
-      if (typeof Module._web_loadbar !== 'function') return;
+      if (typeof Module._web_loadbar !== 'function' || Module.UTF8ToString(Module._web_config()) !== 'Poki') return;
       const draw = () => {
         const ctx = canvas.getContext('2d');
         const w = canvas.width, h = canvas.height;
         const ask = (name) => JSON.parse(Module.UTF8ToString(Module.ccall('web_loadbar', 'number',
-          ['string', 'number', 'number'], [name, w, h])));
+          ['string', 'number', 'number', 'number'], [name, performance.now(), w, loadingImage.width])));
         const barW = ask('bar_width'), barH = ask('bar_height'), border = ask('bar_border_width');
+        const [frameX] = ask('image_rect');
         const x = (w - barW) / 2, y = h / 2 + ask('bar_offset');
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.fillStyle = ask('background_color');
         ctx.fillRect(0, 0, w, h);
+        ctx.drawImage(loadingImage, frameX, 0, LOADING_FRAME, LOADING_FRAME, (w - LOADING_FRAME) / 2, y - LOADING_FRAME - 24, LOADING_FRAME, LOADING_FRAME);
         ctx.fillStyle = ask('bar_border_color');
         ctx.fillRect(x - border, y - border, barW + 2 * border, barH + 2 * border);
         ctx.fillStyle = ask('bar_background_color');
         ctx.fillRect(x, y, barW, barH);
         ctx.fillStyle = ask('bar_foreground_color');
         ctx.fillRect(x, y, barW * (status.progress || 0), barH);
+        status.loadingFrames = (status.loadingFrames || 0) + 1;
         this.timer = requestAnimationFrame(draw);
       };
       draw();
@@ -774,6 +876,7 @@
   window.zerindel = {
     status,
     portal,
+    config: () => Module.UTF8ToString(Module._web_config()),
     dump() {
       if (!status.started) return null;
       return JSON.parse(Module.UTF8ToString(Module._web_dump()));

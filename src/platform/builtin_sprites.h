@@ -7,12 +7,14 @@
 // shapes and never cairo's headers.
 typedef struct _cairo cairo_t;
 
-// Name, size, origin and frame count of a built-in sprite.
+// Name, size, origin and frame count of a built-in sprite, and the side of the corners that
+// keep their shape when it is scaled unevenly (0: none; the whole image stretches).
 struct SpriteShape {
   std::string name;
   double w = 0, h = 0;
   double originX = 0, originY = 0;
   int frames = 1;
+  double slice = 0;
 };
 
 // The built-in sprites every graphics service knows, without their art.

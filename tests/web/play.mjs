@@ -52,12 +52,12 @@ try {
     const start = await frames();
     await page.waitForFunction((f) => window.zerindel.status.frames >= f, start + n, { timeout: STEP_TIMEOUT });
   }
-  async function waitFor(what, fn, arg) {
+  async function waitFor(what, fn, arg) {  // false (and a failed check) when it never holds
     try {
       await page.waitForFunction(fn, arg, { timeout: STEP_TIMEOUT, polling: 50 });
       return true;
     } catch (e) {
-      return check(false, what + ' (timed out)');
+      return check(false, what + ' (timed out)' + (consoleErrors.length ? '; console: ' + consoleErrors.join(' | ') : ''));
     }
   }
   const waitRoom = (room) => waitFor('room ' + room, (r) => window.zerindel.status.room === r, room);
@@ -103,7 +103,7 @@ try {
 
   // --- the page loads and the menu runs -------------------------------------------------------
   await page.goto(origin);
-  await waitRoom('Room_Menu');
+  if (!(await waitRoom('Room_Menu'))) throw new Error('the game never showed its menu');
   await waitFrames(30);
   const firstMenuMs = await page.evaluate(() => window.zerindel.status.firstMenuMs);
   console.log(`time from navigation to the first menu frame: ${firstMenuMs.toFixed(0)} ms`);

@@ -25,7 +25,7 @@ namespace {
 
 struct WebGame {
   ConsoleLog log;
-  WebGraphics graphics{&log};
+  WebGraphics graphics{&log, "/assets"};
   WebAudio audio;
   LocalStorage storage{&log};
   WebClipboard clipboard;
@@ -131,6 +131,11 @@ EMSCRIPTEN_KEEPALIVE void web_focus(int visible) {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   else
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / Runtime::kFrameRate);
+}
+
+// The build configuration ("Poki", "InstantGames"), for the page before the game starts.
+EMSCRIPTEN_KEEPALIVE const char* web_config() {
+  return ZERINDEL_CONFIG_NAME;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_started() {

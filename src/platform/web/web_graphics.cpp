@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/builtin_sprites.h"
+#include "platform/svg_sprites.h"
 
 // The page's side of every call is Module.zg in web/zerindel-page.js.
 // clang-format off
@@ -14,7 +15,9 @@ EM_JS(void, zg_begin_frame, (double vx, double vy, double vw, double vh, double 
   Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh);
 });
 EM_JS(void, zg_end_frame, (), { Module.zg.endFrame(); });
-EM_JS(void, zg_space, (int space, double guiW, double guiH), { Module.zg.setSpace(space, guiW, guiH); });
+EM_JS(void, zg_space, (int space, double guiW, double guiH, int ported, double gx, double gy, double gw, double gh), {
+  Module.zg.setSpace(space, guiW, guiH, ported ? [gx, gy, gw, gh] : null);
+});
 EM_JS(void, zg_clear, (int r, int g, int b, double a), { Module.zg.clear(r, g, b, a); });
 EM_JS(void, zg_line, (double x1, double y1, double x2, double y2, double width, int r, int g, int b, double a), {
   Module.zg.line(x1, y1, x2, y2, width, r, g, b, a);
@@ -28,9 +31,10 @@ EM_JS(void, zg_circle, (double x, double y, double radius, int outline, double o
 EM_JS(void, zg_rectangle, (double x1, double y1, double x2, double y2, int outline, double ow, int r, int g, int b, double a), {
   Module.zg.rectangle(x1, y1, x2, y2, outline, ow, r, g, b, a);
 });
-EM_JS(void, zg_define_sprite, (int id, const char* name, double w, double h, int frames), {
-  Module.zg.defineSprite(id, UTF8ToString(name), w, h, frames);
+EM_JS(void, zg_define_sprite, (int id, const char* name, double w, double h, int frames, double slice), {
+  Module.zg.defineSprite(id, UTF8ToString(name), w, h, frames, slice);
 });
+EM_JS(void, zg_sprite_file, (int id, int frame, const char* path), { Module.zg.spriteFile(id, frame, UTF8ToString(path)); });
 EM_JS(void, zg_sprite, (int id, int frame, double x, double y, double xs, double ys, double angle, double ox, double oy, int r, int g, int b, double a), {
   Module.zg.drawSprite(id, frame, x, y, xs, ys, angle, ox, oy, r, g, b, a);
 });
@@ -70,9 +74,27 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-WebGraphics::WebGraphics(Log* log) : log_(log) {
+WebGraphics::WebGraphics(Log* log, const std::filesystem::path& assets) : log_(log) {
   for (const SpriteShape& s : builtinSpriteShapes())
-    registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames);
+    registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames, s.slice);
+  // The page has read every file of art/ into an image before the game starts; a sprite whose
+  // files are not all there is left out, as on the desktop.
+  for (const SvgSpriteSpec& spec : svgSpriteTable()) {
+    bool complete = true;
+    for (int f = 0; f < spec.frames && complete; ++f) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(spec, f), ec)) {
+        say("graphics: sprite " + spec.name + " left out: " + (assets / svgSpriteFile(spec, f)).string() +
+            ": missing");
+        complete = false;
+      }
+    }
+    if (!complete) continue;
+    const SpriteId id =
+        registerPageSprite(spec.name, spec.w, spec.h, spec.originX, spec.originY, spec.frames);
+    for (int f = 0; f < spec.frames && id; ++f)
+      zg_sprite_file(id, f, svgSpriteFile(spec, f).string().c_str());
+  }
 }
 
 void WebGraphics::say(const std::string& text) const {
@@ -80,13 +102,14 @@ void WebGraphics::say(const std::string& text) const {
 }
 
 SpriteId WebGraphics::registerPageSprite(const std::string& name, double w, double h, double originX,
-                                         double originY, int frames) {
+                                         double originY, int frames, double slice) {
   if (!finite({w, h, originX, originY}) || w <= 0 || h <= 0 || frames < 1) {
     say("graphics: sprite " + name + " has a bad size or frame count; not registered");
     return 0;
   }
   const SpriteId id = sprites_.put(SpriteInfo{true, name, w, h, originX, originY, frames});
-  zg_define_sprite(id, name.c_str(), w, h, frames);
+  slice = std::isfinite(slice) ? std::clamp(slice, 0.0, std::min(w, h) / 2) : 0;
+  zg_define_sprite(id, name.c_str(), w, h, frames, slice);
   return id;
 }
 
@@ -118,7 +141,8 @@ void WebGraphics::endFrame() {
 }
 
 void WebGraphics::applySpace() {
-  zg_space(static_cast<int>(space_), guiW_, guiH_);
+  const Rect p = guiPort_.value_or(Rect{});
+  zg_space(static_cast<int>(space_), guiW_, guiH_, guiPort_ ? 1 : 0, p.x, p.y, p.w, p.h);
 }
 
 void WebGraphics::setSpace(DrawSpace space) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@
 // every query answers without a trip to the page.
 class WebGraphics : public Graphics {
  public:
-  explicit WebGraphics(Log* log);
+  // The built-in sprites, and the SVG sprites whose files are in the asset folder's art/.
+  WebGraphics(Log* log, const std::filesystem::path& assets);
 
   void beginFrame(const Camera& camera, int windowW, int windowH) override;
   void endFrame() override;
@@ -68,8 +70,9 @@ class WebGraphics : public Graphics {
   bool saveScreenPng(const std::string& path) override;
 
   // A sprite whose art the page has (a built-in drawing or an SVG file it rasterised).
+  // `slice` above 0: drawn in nine slices when scaled unevenly (see VectorSpriteArt::slice).
   SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
-                              int frames);
+                              int frames, double slice = 0);
 
   // Texts drawn since the frame began, for the page's test hook: world coordinates for the
   // world layer, GUI texts mapped to the world.
@@ -98,6 +101,7 @@ class WebGraphics : public Graphics {
   int windowW_ = 1, windowH_ = 1;
   bool framed_ = false;
   double guiW_ = 1080, guiH_ = 1920;
+  std::optional<Rect> guiPort_;
   DrawSpace space_ = DrawSpace::World;
   Color color_ = colors_basic::white;
   double alpha_ = 1;
