@@ -652,6 +652,12 @@
       if (status.frameMs.length > 600) status.frameMs.shift();
       if (room === 'Room_Menu' && !status.firstMenuMs) status.firstMenuMs = performance.now();
     },
+    // The size of the part of the world the game shows (world units), as its view scaler
+    // placed it; a page that hosts the game may lay out around it.
+    viewSize(w, h) {
+      status.view = { w, h };
+      window.dispatchEvent(new CustomEvent('zerindel-view', { detail: { w, h } }));
+    },
     canvasWidth() {
       return canvas.width;
     },

@@ -114,6 +114,10 @@ try {
     d.view.x <= 0 && d.view.y <= 0 && d.view.x + d.view.w >= 1080 && d.view.y + d.view.h >= 1920 &&
     d.port.x >= 0 && d.port.y >= 0 && d.port.x + d.port.w <= d.window.w + 0.5 && d.port.y + d.port.h <= d.window.h + 0.5;
   check(canvasVisible(d), 'the whole canvas is visible in portrait');
+  const pageView = await page.evaluate(() => window.zerindel.status.view);
+  check(pageView && pageView.w === d.view.w && pageView.h === d.view.h, 'the page knows the view size the game shows');
+  check(await page.evaluate(() => [...document.fonts].some((f) => f.family === 'ZerindelDejaVu' && f.status === 'loaded')), 'DejaVu Sans is loaded before the first frame');
+  check(await page.evaluate(() => Module.za.buffers.filter(Boolean).length === 5), 'the five sounds are decoded');
   await shot('menu.png', 'the menu in a portrait page');
 
   // --- storage: records are protected maps in localStorage -------------------------------------

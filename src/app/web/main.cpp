@@ -17,6 +17,7 @@
 
 // clang-format off
 EM_JS(void, zp_frame_done, (const char* room, double frame, double ms), { Module.zp.frameDone(UTF8ToString(room), frame, ms); });
+EM_JS(void, zp_view_size, (double w, double h), { Module.zp.viewSize(w, h); });
 EM_JS(int, zp_canvas_width, (), { return Module.zp.canvasWidth(); });
 EM_JS(int, zp_canvas_height, (), { return Module.zp.canvasHeight(); });
 // clang-format on
@@ -36,6 +37,7 @@ struct WebGame {
   WebClock clock;
   std::unique_ptr<Runtime> runtime;
   double next = 0;
+  Rect shownView;  // the view size the page was last told of
   std::string dumpText;
 };
 
@@ -56,8 +58,15 @@ void tick() {
     game->next += step;
     ran = true;
   }
+  if (!ran) return;
   // The last frame's own time (step and drawing), for the page's frame time figures.
-  if (ran) zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()), took * 1000);
+  zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()), took * 1000);
+  // The host page hears of the view's size whenever the view scaler's placing changed it.
+  const Rect& view = r.camera().view;
+  if (view.w != game->shownView.w || view.h != game->shownView.h) {
+    game->shownView = view;
+    zp_view_size(view.w, view.h);
+  }
 }
 
 nlohmann::ordered_json solutionOfLevel(int level) {
