@@ -1,5 +1,6 @@
 #include "platform/headless_driver.h"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -60,11 +61,12 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
     graphics_ = std::make_unique<CairoGraphics>(options_.assets, log_.get());
   else
     graphics_ = std::make_unique<NullGraphics>(options_.assets, log_.get());
+  recorder_ = std::make_unique<GraphicsRecorder>(*graphics_);
   dialogs_ = std::make_unique<ScriptedDialogs>();
   dialogs_->nextScriptedAnswer = [this] { return readAheadForAnswer(); };
 
   Services s;
-  s.graphics = graphics_.get();
+  s.graphics = recorder_.get();
   s.audio = &audio_;
   s.storage = storage_.get();
   s.log = log_.get();
@@ -93,6 +95,11 @@ void HeadlessDriver::frames(int n) {
     for (int k : keysToRelease_) runtime_->input().releaseKey(k);
     keysToRelease_.clear();
   }
+}
+
+void HeadlessDriver::host(int w, int h) {
+  window_.resize(w, h);
+  runtime_->fitPortToWindow();
 }
 
 void HeadlessDriver::moveTo(double x, double y) {
@@ -165,6 +172,17 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   out["log"] = log_->takeRecent();
   out["messages"] = dialogs_->takeMessages();
   out["clipboard"] = clipboard_.value;
+  const Camera& cam = runtime_->camera();
+  out["view"] = {{"x", cam.view.x}, {"y", cam.view.y}, {"w", cam.view.w}, {"h", cam.view.h}};
+  out["gui"] = {{"w", graphics_->guiWidth()}, {"h", graphics_->guiHeight()}};
+  for (const auto& [key, report] : runtime_->reports()) out[key] = report();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const DrawnText& t : recorder_->lastFrameTexts())
+    texts.push_back({{"text", t.text},
+                     {"x", t.x},
+                     {"y", t.y},
+                     {"font", t.font == Font::Font_50 ? "Font_50" : "Font_30"}});
+  out["texts"] = std::move(texts);
   return out;
 }
 
@@ -257,6 +275,15 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
       std::string path = restOf(line, "screenshot");
       if (path.empty()) return bad(lineNo, line, "screenshot needs a file");
       if (!screenshot(path)) runtime_->log("script: could not write " + path);
+    } else if (cmd == "host") {
+      auto a = w.size() == 3 ? number(w[1]) : std::nullopt, b = w.size() == 3 ? number(w[2]) : std::nullopt;
+      if (!a || !b || *a < 0 || *b < 0 || *a > 16384 || *b > 16384 || *a != std::floor(*a) ||
+          *b != std::floor(*b))
+        return bad(lineNo, line, "host needs a width and a height in pixels");
+      host(static_cast<int>(*a), static_cast<int>(*b));
+    } else if (cmd == "hostcall") {
+      if (w.size() < 2 || !runtime_->hasHostCall(w[1])) return bad(lineNo, line, "no such host call");
+      runtime_->hostCall(w[1], restOf(line, w[1]));
     } else if (cmd == "dump") {
       out << dump().dump() << std::endl;
     } else {
