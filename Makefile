@@ -42,7 +42,10 @@ export NODE_PATH ?= /usr/share/nodejs
 
 web-deps:
 	@scripts/deps.sh --web
-	@[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
+
+node_modules/playwright-core: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
 
 web: web-deps
 	@[ -f $(WEB_BUILD)/build.ninja ] || emcmake cmake -S web -B $(WEB_BUILD) -G Ninja -DZERINDEL_CONFIG="$(WEB_CONFIG)" $(CMAKE_FLAGS) >/dev/null
@@ -51,7 +54,7 @@ web: web-deps
 serve: web
 	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT)
 
-test-web: web
+test-web: web node_modules/playwright-core
 	node tests/web/play.mjs $(WEB_BUILD)
 
 format:

@@ -11,6 +11,7 @@
 
 #include "app/screen_table.h"
 #include "figures/figure_table.h"
+#include "platform/graphics_recorder.h"
 #include "platform/runtime.h"
 #include "platform/web/web_graphics.h"
 #include "platform/web/web_services.h"
@@ -27,6 +28,7 @@ namespace {
 struct WebGame {
   ConsoleLog log;
   WebGraphics graphics{&log, "/assets"};
+  GraphicsRecorder recorder{graphics};  // the texts of each frame, for the page's test hook
   WebAudio audio;
   LocalStorage storage{&log};
   WebClipboard clipboard;
@@ -106,26 +108,11 @@ EMSCRIPTEN_KEEPALIVE void web_key(const char* name, int down) {
   }
 }
 
-// The canvas changed its pixel size (a window resize, a rotation, full screen).
-EMSCRIPTEN_KEEPALIVE void web_resize(int w, int h) {
-  if (!game || w < 1 || h < 1) return;
-  game->window.resize(w, h);
-  game->runtime->fitCameraToWindow();
-}
-
-// The host page's resize request, the JSON text {"w","h","x","y"}.
+// The host page's resize request, the JSON text {"w","h","x","y"}: the page sends it on load
+// and whenever its window changes size.
 EMSCRIPTEN_KEEPALIVE void window_set_size_callback(const char* text) {
   if (!game) return;
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return;
-  for (const char* key : {"w", "h", "x", "y"})
-    if (!j.contains(key) || !j[key].is_number()) return;
-  const double w = j["w"].get<double>(), h = j["h"].get<double>();
-  if (!(w >= 1 && w <= 16384 && h >= 1 && h <= 16384)) {
-    game->log.line("host: ignored a resize request of " + std::string(text));
-    return;
-  }
-  web_resize(static_cast<int>(w), static_cast<int>(h));
+  game->runtime->hostCall("window_set_size_callback", text ? text : "");
 }
 
 EMSCRIPTEN_KEEPALIVE void web_dialog_answer(int id, int confirmed, const char* text) {
@@ -177,9 +164,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   out["port"] = {{"x", c.port.x}, {"y", c.port.y}, {"w", c.port.w}, {"h", c.port.h}};
   out["window"] = {{"w", game->window.width()}, {"h", game->window.height()}};
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-  for (const WebGraphics::DrawnText& t : game->graphics.drawnTexts())
+  for (const DrawnText& t : game->recorder.lastFrameTexts())
     texts.push_back({{"text", t.text}, {"x", t.x}, {"y", t.y}, {"font", t.font == Font::Font_50 ? 50 : 30}});
   out["texts"] = std::move(texts);
+  for (const auto& [key, report] : r.reports()) out[key] = report();
   out["solution"] = r.level > 0 ? solutionOfLevel(r.level) : nlohmann::ordered_json();
   out["log"] = game->log.takeRecent();
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -192,7 +180,7 @@ int main() {
   game = new WebGame;
   game->window.resize(zp_canvas_width(), zp_canvas_height());
   Services s;
-  s.graphics = &game->graphics;
+  s.graphics = &game->recorder;
   s.audio = &game->audio;
   s.storage = &game->storage;
   s.log = &game->log;
@@ -205,8 +193,8 @@ int main() {
   s.info = makeSystemInfo();
   game->runtime = std::make_unique<Runtime>(s, static_cast<std::uint64_t>(game->clock.unixSeconds()));
   registerScreens(*game->runtime);
-  game->runtime->startRoom(kFirstScreen);
   game->runtime->fitCameraToWindow();
+  game->runtime->startRoom(kFirstScreen);
   game->next = game->clock.seconds();
   emscripten_set_main_loop(tick, Runtime::kFrameRate, 0);
   return 0;

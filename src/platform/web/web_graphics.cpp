@@ -132,7 +132,6 @@ void WebGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
     zg_begin_frame(v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h, windowW_, windowH_);
   }
   framed_ = true;
-  drawnTexts_.clear();
   applySpace();
 }
 
@@ -143,6 +142,12 @@ void WebGraphics::endFrame() {
 void WebGraphics::applySpace() {
   const Rect p = guiPort_.value_or(Rect{});
   zg_space(static_cast<int>(space_), guiW_, guiH_, guiPort_ ? 1 : 0, p.x, p.y, p.w, p.h);
+}
+
+void WebGraphics::setGuiPort(std::optional<Rect> port) {
+  if (port && (!finite({port->x, port->y, port->w, port->h}) || port->w <= 0 || port->h <= 0)) port.reset();
+  guiPort_ = port;
+  if (space_ == DrawSpace::Gui && targets_.empty()) applySpace();
 }
 
 void WebGraphics::setSpace(DrawSpace space) {
@@ -221,16 +226,6 @@ void WebGraphics::text(double x, double y, std::string_view str, Font font, HAli
   const std::string s(str);
   zg_text(x, y, s.c_str(), fontSize(font), static_cast<int>(h), static_cast<int>(v), color_.r, color_.g,
           color_.b, alpha_);
-  if (!targets_.empty()) return;
-  double wx = x, wy = y;
-  if (space_ == DrawSpace::Gui) {
-    wx = camera_.view.x + x / guiW_ * camera_.view.w;
-    wy = camera_.view.y + y / guiH_ * camera_.view.h;
-  } else if (space_ == DrawSpace::Image) {
-    wx = camera_.toWorldX(x);
-    wy = camera_.toWorldY(y);
-  }
-  drawnTexts_.push_back({s, wx, wy, font});
 }
 
 TextSize WebGraphics::measureText(std::string_view str, Font font) {

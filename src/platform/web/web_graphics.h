@@ -25,6 +25,7 @@ class WebGraphics : public Graphics {
   void setGuiSize(double w, double h) override;
   double guiWidth() const override { return guiW_; }
   double guiHeight() const override { return guiH_; }
+  void setGuiPort(std::optional<Rect> port) override;
   int windowWidth() const override { return windowW_; }
   int windowHeight() const override { return windowH_; }
 
@@ -74,15 +75,6 @@ class WebGraphics : public Graphics {
   SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
                               int frames, double slice = 0);
 
-  // Texts drawn since the frame began, for the page's test hook: world coordinates for the
-  // world layer, GUI texts mapped to the world.
-  struct DrawnText {
-    std::string text;
-    double x, y;
-    Font font;
-  };
-  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
-
  private:
   struct SpriteInfo {
     bool alive = false;
@@ -109,5 +101,4 @@ class WebGraphics : public Graphics {
   ImageId nextImage_ = 1;
   std::vector<ImageId> targets_;
   SpriteTable<SpriteInfo> sprites_;
-  std::vector<DrawnText> drawnTexts_;
 };

@@ -99,8 +99,12 @@ class WebHostWindow : public HostWindow {
   int height() const override { return h_; }
   void setFullscreen(bool on) override;
   bool fullscreen() const override;
+  // The host page's request: the canvas takes the size at the next frame.
+  void setSize(int w, int h) override { w_ = w, h_ = h; }
+  void setPosition(int x, int y) override { x_ = x, y_ = y; }
   void resize(int w, int h) { w_ = w, h_ = h; }
 
  private:
   int w_ = 1080, h_ = 1920;
+  int x_ = 0, y_ = 0;
 };
