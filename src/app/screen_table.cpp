@@ -10,6 +10,7 @@
 #include "screens/menu_screen.h"
 #include "screens/start.h"
 #include "services/lifecycle.h"
+#include "services/service_entities.h"
 #include "text/translator.h"
 #include "tools/tool_rooms.h"
 
@@ -31,6 +32,8 @@ void registerScreens(Runtime& runtime) {
                      r.create<Start_GoToNext>(0, 0, 0);
                      // Each start of the game counts once, here where every launch passes.
                      r.create<SessionsCount>(0, 0, 0);
+                     // The platform services, once, kept across screens for the SDKs' answers.
+                     Services_createAtStart(r);
                      LifeCycle_GameCreated();
                    },
                    white});

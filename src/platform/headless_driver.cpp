@@ -7,6 +7,7 @@
 #include "platform/graphics_cairo.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
+#include "platform/json_limits.h"
 #include "platform/log_file.h"
 
 namespace {
@@ -76,10 +77,13 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   s.power = &power_;
   s.window = &window_;
   s.clock = &clock_;
+  sdks_ = std::make_unique<SimulatedSdks>(options_.sdk, storage_.get(), log_.get(), &clock_, false);
+  s.sdks = sdks_.get();
   s.info = makeSystemInfo(options_.os, options_.config);
   runtime_ = std::make_unique<Runtime>(s, options_.seed);
   runtime_->input().windowX = options_.windowW / 2.0;
   runtime_->input().windowY = options_.windowH / 2.0;
+  runtime_->setOverlay([this](Graphics& g) { sdks_->drawAd(g); });
   setupRooms(*runtime_);
   if (!firstRoom.empty()) runtime_->startRoom(firstRoom);
 }
@@ -149,6 +153,22 @@ bool HeadlessDriver::screenshot(const std::string& path) {
   return graphics_->saveScreenPng(path);
 }
 
+bool HeadlessDriver::sdkEvent(const std::string& sdkAndJson) {
+  std::size_t space = sdkAndJson.find(' ');
+  if (space == std::string::npos) return false;
+  std::string sdk = sdkAndJson.substr(0, space);
+  if (!isSimulatedSdkName(sdk)) return false;
+  std::string text = sdkAndJson.substr(space + 1);
+  if (!jsonNestingWithin(text, 64)) return false;
+  nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+  if (data.is_discarded() || !data.is_object()) return false;
+  AsyncEvent e;
+  e.name = sdk;
+  e.data = std::move(data);
+  runtime_->postAsync(std::move(e));
+  return true;
+}
+
 nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json out;
   out["frame"] = runtime_->frameCount();
@@ -183,6 +203,9 @@ nlohmann::ordered_json HeadlessDriver::dump() {
                      {"y", t.y},
                      {"font", t.font == Font::Font_50 ? "Font_50" : "Font_30"}});
   out["texts"] = std::move(texts);
+  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+  for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
+  out["sdk"] = std::move(calls);
   return out;
 }
 
@@ -284,6 +307,8 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
     } else if (cmd == "hostcall") {
       if (w.size() < 2 || !runtime_->hasHostCall(w[1])) return bad(lineNo, line, "no such host call");
       runtime_->hostCall(w[1], restOf(line, w[1]));
+    } else if (cmd == "sdk-event") {
+      if (!sdkEvent(restOf(line, "sdk-event"))) return bad(lineNo, line, "sdk-event needs SDK JSON");
     } else if (cmd == "dump") {
       out << dump().dump() << std::endl;
     } else {

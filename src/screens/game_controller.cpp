@@ -15,6 +15,7 @@
 #include "presentation/view_scaler.h"
 #include "records/progress.h"
 #include "records/sound_switch.h"
+#include "screens/review_popup.h"
 #include "services/lifecycle.h"
 #include "text/translator.h"
 
@@ -210,9 +211,12 @@ void Game_DONE::onClose() {
     r.gotoRoom("Room_Levels");
     return;
   }
+  const int completed = r.level;
   r.level += 1;
   if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
   LifeCycle_ShowAd();
+  // The mobile builds ask once for a store review, when the tenth level's popup closes.
+  if (LifeCycle_ReviewDue(completed)) r.create<Popup_Review>(0, 0, Popup::kDepth);
 }
 
 void Room_Game_start(Runtime& r) {
