@@ -125,6 +125,22 @@ try {
   }
   const stored = (name) => page.evaluate((k) => window.localStorage.getItem(k), 'zerindel/' + name);
 
+  // --- the portal's loading screen, while slow assets load -------------------------------------
+  {
+    const slow = await context.newPage();
+    slow.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    await slow.route('**/assets/**', (route) => setTimeout(() => route.continue(), 1500));
+    await slow.goto(origin);
+    await slow.waitForFunction(() => window.zerindel && window.zerindel.status.loadingFrames > 20, null, { timeout: STEP_TIMEOUT });
+    await slow.screenshot({ path: join(shots, 'loading.png') });
+    notes.push('loading.png: the portal build\'s loading screen, its look asked of the game, while the assets load');
+    const config = await slow.evaluate(() => window.zerindel.config());
+    check(config === 'Poki', 'the web build is the "Poki" configuration');
+    await slow.waitForFunction(() => window.zerindel.status.room === 'Room_Menu', null, { timeout: STEP_TIMEOUT });
+    check(true, 'the loading screen gives way to the game');
+    await slow.close();
+  }
+
   // --- the page loads and the menu runs -------------------------------------------------------
   await page.goto(origin);
   if (!(await waitRoom('Room_Menu'))) throw new Error('the game never showed its menu');
@@ -313,6 +329,50 @@ try {
     await tp.screenshot({ path: join(shots, 'touch-levels.png') });
     notes.push('touch-levels.png: the levels screen reached by taps on a touch screen at two pixels per point');
     await phone.close();
+  }
+
+  // --- a page that carries the portal's SDK: the bridge calls it, a rewarded break grants a hint
+  {
+    const hosted = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    await hosted.addInitScript(() => {
+      window.portalCalls = [];
+      window.PokiSDK = {
+        init: () => { window.portalCalls.push('init'); return Promise.resolve(); },
+        gameplayStart: () => window.portalCalls.push('gameplayStart'),
+        gameplayStop: () => window.portalCalls.push('gameplayStop'),
+        commercialBreak: () => { window.portalCalls.push('commercialBreak'); return Promise.resolve(); },
+        rewardedBreak: () => {
+          window.portalCalls.push('rewardedBreak');
+          return new Promise((done) => setTimeout(() => done(true), 300));
+        },
+      };
+    });
+    page = await hosted.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    page.on('pageerror', (e) => consoleErrors.push(e.message));
+    await page.goto(origin);
+    await waitRoom('Room_Menu');
+    await waitFrames(10);
+    if (one(await dump(), 'Translator_Popup')) {
+      await clickEntity('Translator_flag', (f) => f.ISO_639 === 'en', 'the chooser offers English');
+      await pressPopupButton('Translator_Popup', 'the chooser has its close button');
+    }
+    await clickEntity('Goto_Levels', undefined, 'the menu has its Play button');
+    await waitRoom('Room_Levels');
+    await waitFrames(5);
+    await clickEntity('Levels_Level', (t) => t.level === 1, 'the levels screen shows tile 1');
+    await waitRoom('Room_Game');
+    await waitFrames(10);
+    await clickEntity('Game_Hint', undefined, 'the game screen has its hint button');
+    check(await waitFor('the hint hand', () => window.zerindel.dump().entities.some((e) => e.kind === 'Game_PathPointer_Hand')),
+          "the portal's rewarded break grants the hint");
+    await waitFrames(30);
+    await shot('portal-hint.png', "level 1 with the hint hand, granted by the page's portal SDK");
+    const calls = await page.evaluate(() => window.portalCalls);
+    console.log('portal calls: ' + calls.join(', '));
+    check(calls[0] === 'init' && calls.includes('gameplayStart') && calls.includes('rewardedBreak'),
+          "the game talks to the page's portal SDK: init, gameplay start, the rewarded break");
+    await hosted.close();
   }
 
   check(consoleErrors.length === 0, 'no console error' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));

@@ -14,7 +14,9 @@
 #include "platform/graphics_recorder.h"
 #include "platform/runtime.h"
 #include "platform/web/web_graphics.h"
+#include "platform/web/web_sdks.h"
 #include "platform/web/web_services.h"
+#include "services/loadbar.h"
 
 // clang-format off
 EM_JS(void, zp_frame_done, (const char* room, double frame, double ms), { Module.zp.frameDone(UTF8ToString(room), frame, ms); });
@@ -37,6 +39,7 @@ struct WebGame {
   WebPower power;
   WebHostWindow window;
   WebClock clock;
+  WebSdks sdks{SdkSimSettings{}, &storage, &log, &clock};
   std::unique_ptr<Runtime> runtime;
   double next = 0;
   Rect shownView;  // the view size the page was last told of
@@ -87,6 +90,11 @@ extern "C" {
 // button 0 is the left (or the touch), 2 the right.
 EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) {
   if (!game) return;
+  // A shown advertisement covers the game and takes the presses.
+  if (game->sdks.adShowing()) {
+    if (kind == 1 && button == 0) game->sdks.pressAd(x, y);
+    return;
+  }
   InputState& in = game->runtime->input();
   in.windowX = x;
   in.windowY = y;
@@ -127,6 +135,23 @@ EMSCRIPTEN_KEEPALIVE void web_focus(int visible) {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   else
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / Runtime::kFrameRate);
+}
+
+// The portal's answer to break `id`, with whether the reward was earned.
+EMSCRIPTEN_KEEPALIVE void web_portal_answer(int id, int granted) {
+  if (!game) return;
+  game->sdks.webPortal().answer(id, granted != 0);
+}
+
+// The portal's loading screen asks for its look one property at a time, with the page's time
+// since it began loading; the answer is JSON text, "null" for a property it does not know.
+EMSCRIPTEN_KEEPALIVE const char* web_loadbar(const char* property, double pageMs, double canvasWidth,
+                                             double imageWidth) {
+  static std::string answer;
+  auto value =
+      loadbar_value(property ? property : "", static_cast<long long>(pageMs), canvasWidth, imageWidth);
+  answer = value ? value->dump() : "null";
+  return answer.c_str();
 }
 
 // The build configuration ("Poki", "InstantGames"), for the page before the game starts.
@@ -190,8 +215,10 @@ int main() {
   s.power = &game->power;
   s.window = &game->window;
   s.clock = &game->clock;
+  s.sdks = &game->sdks;
   s.info = makeSystemInfo();
   game->runtime = std::make_unique<Runtime>(s, static_cast<std::uint64_t>(game->clock.unixSeconds()));
+  game->runtime->setOverlay([](Graphics& g) { game->sdks.drawAd(g); });
   registerScreens(*game->runtime);
   game->runtime->fitCameraToWindow();
   game->runtime->startRoom(kFirstScreen);
