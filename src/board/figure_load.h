@@ -35,9 +35,10 @@ void Figure_Load(const Source& source, double left, double up, double W, double 
   const double span = 1 - 2 * margin;
   int made = 0;
   for (const auto& [number, node] : record->nodes) {
-    const auto ind = number;  // a lambda cannot capture a structured binding under clang 14
     const double nx = left + (margin + node.X / 10000) * W * span;
     const double ny = up + (margin + node.Y / 10000) * H * span;
+    // A structured binding cannot be captured by every compiler (clang 14 refuses): copy it.
+    const int ind = number;
     r.template create<NodeKind>(nx, ny, -1, [ind](NodeKind& n) { n.ind = ind; });
     ++made;
   }
