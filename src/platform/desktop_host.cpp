@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/audio_sdl.h"
 #include "platform/dialogs_desktop.h"
@@ -109,6 +110,18 @@ void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
 int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& setupRooms,
                const std::string& firstRoom) {
   FileLog log(o.dataDir, false, o.verbose);
+  // The drawing service (fonts, the art) is made while SDL starts and opens the window: each
+  // takes a good part of the start-up and they share nothing. Until the join only the maker
+  // writes to the log; what the window has to say waits in its own.
+  std::unique_ptr<CairoGraphics> made;
+  std::thread maker([&] { made = std::make_unique<CairoGraphics>(o.assets, &log); });
+  struct Joiner {
+    std::thread& t;
+    ~Joiner() {
+      if (t.joinable()) t.join();
+    }
+  } joiner{maker};
+  MemoryLog windowNotes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "zerindel: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
@@ -125,7 +138,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     return 1;
   }
   std::string why;
-  std::unique_ptr<WindowPresenter> presenter = WindowPresenter::make(window, o.renderer, &log, why);
+  std::unique_ptr<WindowPresenter> presenter = WindowPresenter::make(window, o.renderer, &windowNotes, why);
   if (!presenter) {
     std::cerr << "zerindel: cannot draw into the window: " << why << "\n";
     SDL_DestroyWindow(window);
@@ -133,10 +146,12 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     return 1;
   }
   SDL_StopTextInput();
+  maker.join();
+  for (const std::string& note : windowNotes.lines) log.line(note);
+  CairoGraphics& graphics = *made;
 
   {
     SdlHostWindow host(window, *presenter);
-    CairoGraphics graphics(o.assets, &log);
     SdlAudio audio(o.assets / "sounds", &log);
     FileStorage storage(o.dataDir, &log);
     SdlClipboard clipboard;
