@@ -37,7 +37,9 @@ void Figure_Load(const Source& source, double left, double up, double W, double 
   for (const auto& [number, node] : record->nodes) {
     const double nx = left + (margin + node.X / 10000) * W * span;
     const double ny = up + (margin + node.Y / 10000) * H * span;
-    r.template create<NodeKind>(nx, ny, -1, [&](NodeKind& n) { n.ind = number; });
+    // A structured binding cannot be captured by every compiler (clang 14 refuses): copy it.
+    const int ind = number;
+    r.template create<NodeKind>(nx, ny, -1, [ind](NodeKind& n) { n.ind = ind; });
     ++made;
   }
   if (auto& hook = figureLoadNodeCountHook()) hook(made);

@@ -135,6 +135,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
   }
   SDL_StopTextInput();
 
+  int code = 0;
   {
     SdlHostWindow host(window, renderer);
     CairoGraphics graphics(o.assets, &log);
@@ -261,12 +262,14 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       double wait = next - clock.seconds();
       if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000 - 1));
     }
-    if (!o.screenshot.empty() && !graphics.saveScreenPng(o.screenshot))
+    if (!o.screenshot.empty() && !graphics.saveScreenPng(o.screenshot)) {
       std::cerr << "zerindel: cannot write " << o.screenshot << "\n";
+      code = 2;  // a path that cannot be written is bad input, as on the headless side
+    }
     if (texture) SDL_DestroyTexture(texture);
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return code;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/runtime.h"
+#include "platform/script_line.h"
 
 class ScriptedDialogs;
 
@@ -85,6 +86,8 @@ class HeadlessDriver {
 
   // Runs a script; returns the exit code (0, or 2 for a bad line, named on `err`).
   int runScript(std::istream& in, std::ostream& out, std::ostream& err);
+  // The commands of scripts, one table: a new script line is one more entry.
+  static const std::vector<ScriptCommand>& scriptCommands();
 
  private:
   void moveTo(double x, double y);
@@ -107,4 +110,5 @@ class HeadlessDriver {
   std::istream* script_ = nullptr;
   std::vector<std::string> heldBackLines_;  // lines read ahead by a waiting number dialog
   int scriptLine_ = 0;
+  bool stopScript_ = false;  // set by `quit`
 };
