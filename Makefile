@@ -3,8 +3,11 @@ BUILD ?= build
 CONFIG ?= Desktop
 CMAKE_FLAGS ?=
 GAME_ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ROUNDS ?= 300
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test bench clean format fuzz test-reliability
 
 all: build
 
@@ -22,6 +25,19 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j 4
+
+# Each fuzz harness for FUZZ_SECONDS, built with clang 14's libFuzzer, ASan and UBSan. Finds
+# are kept in $(FUZZ_BUILD)/corpus; a crash leaves its input in $(FUZZ_BUILD)/findings.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DZERINDEL_FUZZ=ON \
+	  -DZERINDEL_TESTS=OFF -DZERINDEL_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target fuzzers
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The kill test and the damaged-file test, ROUNDS rounds each.
+test-reliability: build
+	@tests/reliability/kill_test.sh $(BUILD) $(ROUNDS)
+	@tests/reliability/damaged_files_test.sh $(BUILD) $(ROUNDS)
 
 bench: build
 	cmake --build $(BUILD) --target run_bench

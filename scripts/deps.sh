@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
   python3
+  clang-14 libclang-rt-14-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
