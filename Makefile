@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 300
 
-.PHONY: all deps configure build run test bench clean format fuzz test-reliability
+.PHONY: all deps configure build run test test-asan bench clean format check-format fuzz test-reliability
 
 all: build
 
@@ -39,11 +39,23 @@ test-reliability: build
 	@tests/reliability/kill_test.sh $(BUILD) $(ROUNDS)
 	@tests/reliability/damaged_files_test.sh $(BUILD) $(ROUNDS)
 
+# The suite under the address and undefined-behaviour sanitizers, in a build folder of its own.
+test-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+test-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+test-asan:
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="$(CMAKE_FLAGS) -DZERINDEL_SANITIZE=ON -DZERINDEL_BENCH=OFF"
+
 bench: build
 	cmake --build $(BUILD) --target run_bench
 
+CLANG_FORMAT ?= clang-format-14
+
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the places, when a C++ file differs from what the formatter writes.
+check-format: deps
+	@$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD)

@@ -25,7 +25,7 @@ void Game_ChooseNode::onLeftHeld() {
     p.moves = {chosen};
     p.next_options = NodeOptions(chosen);
   });
-  Sound_Adapter_play(0);
+  Sound_Adapter_play(kSoundStep);
   triggerHintHands();
   destroy();
 }

@@ -8,7 +8,6 @@
 class Game_ChooseNode : public Entity {
  public:
   static constexpr int kGuardFrames = 15;
-  static constexpr double kNear = 50;
 
   std::string_view kind() const override { return "Game_ChooseNode"; }
   void dumpFields(nlohmann::ordered_json& out) const override;

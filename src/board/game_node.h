@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/entity.h"
 
+// How near a press, a release or the pointer must come to a node to mean that node: the
+// start-node choice, taps, swipes and drags all use this one reach.
+inline constexpr double kNear = 50;
+
 // A node of the board: its number from the figure record, standing where the loader put it,
 // drawn in the palette's second colour.
 class Game_Node : public Entity {

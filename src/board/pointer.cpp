@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int kSoundStep = 0;
-constexpr int kSoundDeadEnd = 1;
-constexpr int kSoundSolved = 4;
-
 // The first edge in board order that joins two nodes, in either orientation.
 Game_Edge* edgeBetween(const Game_Node* a, const Game_Node* b) {
   if (!a || !b) return nullptr;
@@ -71,20 +67,20 @@ Game_Node* Pointer::target() const {
   return moves[static_cast<std::size_t>(moves_ind)];
 }
 
-void Pointer::startMoveToTarget() {
-  Game_Node* to = target();
-  if (!to) return;
+void Pointer::glideTo(const Game_Node& to) {
   moving = kMoveFrames;
-  dif_x = (to->x - x) / (kMoveFrames - 1);
-  dif_y = (to->y - y) / (kMoveFrames - 1);
+  dif_x = (to.x - x) / (kMoveFrames - 1);
+  dif_y = (to.y - y) / (kMoveFrames - 1);
+}
+
+void Pointer::startMoveToTarget() {
+  if (Game_Node* to = target()) glideTo(*to);
 }
 
 void Pointer::AddMove(Game_Node* node) {
   if (!node) return;
   moves.push_back(node);
-  moving = kMoveFrames;
-  dif_x = (node->x - x) / (kMoveFrames - 1);
-  dif_y = (node->y - y) / (kMoveFrames - 1);
+  glideTo(*node);
 }
 
 void Pointer::onStep() {

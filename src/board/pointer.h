@@ -57,6 +57,8 @@ class Pointer : public Entity {
   void redrawNode(Game_Node* node);
 
  private:
+  // Sets off toward a node: the glide covers the distance in the frames of one move.
+  void glideTo(const Game_Node& to);
   void solved();
 };
 
@@ -64,7 +66,6 @@ class Pointer : public Entity {
 class Game_Pointer : public Pointer {
  public:
   static constexpr double kDragEnter = 75;  // press to the pointer, to enter drag mode
-  static constexpr double kNear = 50;       // input to a node, for every other test
 
   std::string_view kind() const override { return "Game_Pointer"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
@@ -83,8 +84,8 @@ class Game_Pointer : public Pointer {
   void onSolved() override;
 };
 
-// The menu's demonstration pointer. Alarm 1 is its reload one second after it solves the
-// figure; the demonstration builds on this kind, so the reload does nothing here yet.
+// The menu's demonstration pointer. Alarm 1 is its reload, one second after it solves the
+// figure.
 class Menu_Pointer : public Pointer {
  public:
   static constexpr int kReload = 60;

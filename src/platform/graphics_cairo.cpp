@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/svg_sprites.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -68,6 +70,8 @@ CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log) : log_(log)
     fonts_[static_cast<int>(f)] = d;
   }
   for (const VectorSpriteArt& art : builtinSprites())
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+  for (const VectorSpriteArt& art : svgSprites(assets, log_))
     registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
 }
 

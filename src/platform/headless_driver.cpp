@@ -3,9 +3,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/dialogs_headless.h"
 #include "platform/graphics_cairo.h"
-#include "platform/graphics_null.h"
+#include "platform/headless/dialogs_headless.h"
+#include "platform/headless/graphics_null.h"
 #include "platform/log_file.h"
 #include "platform/outside_text.h"
 
@@ -22,7 +22,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   if (options_.draw)
     graphics_ = std::make_unique<CairoGraphics>(options_.assets, log_.get());
   else
-    graphics_ = std::make_unique<NullGraphics>();
+    graphics_ = std::make_unique<NullGraphics>(options_.assets, log_.get());
   dialogs_ = std::make_unique<ScriptedDialogs>();
   dialogs_->nextScriptedAnswer = [this] { return readAheadForAnswer(); };
 

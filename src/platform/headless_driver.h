@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/headless/audio_headless.h"
+#include "platform/headless/clipboard_headless.h"
 #include "platform/runtime.h"
 #include "platform/script_line.h"
 

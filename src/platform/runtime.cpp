@@ -213,7 +213,6 @@ void Runtime::draw() {
 }
 
 void Runtime::frame() {
-  inFrame_ = true;
   // Asynchronous events (and dialog answers) arrive between frames.
   if (services_.dialogs)
     for (DialogAnswer& a : services_.dialogs->takeAnswers())
@@ -238,7 +237,6 @@ void Runtime::frame() {
 
   input_.newFrame();
   ++frameCount_;
-  inFrame_ = false;
   freeDestroyed();
   if (pendingRoom_) changeRoom();
 }

@@ -244,7 +244,6 @@ class Runtime {
   Camera camera_;
   std::uint64_t frameCount_ = 0;
   bool quit_ = false;
-  bool inFrame_ = false;
 };
 
 // The running runtime, for free functions of the game.

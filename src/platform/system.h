@@ -28,13 +28,6 @@ class Clipboard {
   virtual std::string text() = 0;
 };
 
-class HeadlessClipboard : public Clipboard {
- public:
-  void setText(const std::string& t) override { value = t; }
-  std::string text() override { return value; }
-  std::string value;
-};
-
 // Answers of dialogs reach the game as asynchronous events between frames.
 struct DialogAnswer {
   int id = 0;

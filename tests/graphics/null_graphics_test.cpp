@@ -2,7 +2,7 @@
 
 #include "frame_pixels.h"
 #include "platform/graphics_cairo.h"
-#include "platform/graphics_null.h"
+#include "platform/headless/graphics_null.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/dialogs_desktop.h"
-#include "platform/dialogs_headless.h"
-#include "platform/graphics_null.h"
+#include "platform/headless/clipboard_headless.h"
+#include "platform/headless/dialogs_headless.h"
+#include "platform/headless/graphics_null.h"
 #include "platform/log_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_null.h"
+#include "platform/headless/graphics_null.h"
 #include "platform/runtime.h"
 
 namespace {

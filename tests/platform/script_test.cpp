@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dialogs_headless.h"
+#include "platform/headless/dialogs_headless.h"
 #include "platform/headless_driver.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/headless/audio_headless.h"
 #include "platform/log_file.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"

@@ -1,7 +1,9 @@
-#include "platform/graphics_null.h"
+#include "platform/headless/graphics_null.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/svg_sprites.h"
 
 namespace {
 constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse the same images
@@ -9,6 +11,11 @@ constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse 
 
 NullGraphics::NullGraphics() {
   for (const VectorSpriteArt& art : builtinSprites())
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+}
+
+NullGraphics::NullGraphics(const std::filesystem::path& assets, Log* log) : NullGraphics() {
+  for (const VectorSpriteArt& art : svgSprites(assets, log))
     registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
 }
 

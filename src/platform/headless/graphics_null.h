@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "platform/builtin_sprites.h"
 #include "platform/graphics.h"
+#include "platform/log.h"
 #include "platform/sprite_table.h"
 
 // Draws nothing and keeps the state a game can read back: colour, alpha, spaces, GUI size,
@@ -15,6 +17,8 @@
 class NullGraphics : public Graphics {
  public:
   NullGraphics();
+  // Also knows the SVG sprites of the asset folder, the same ones the drawing service would.
+  NullGraphics(const std::filesystem::path& assets, Log* log);
 
   void beginFrame(const Camera& camera, int windowW, int windowH) override;
   void endFrame() override;

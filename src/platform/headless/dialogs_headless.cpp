@@ -1,4 +1,4 @@
-#include "platform/dialogs_headless.h"
+#include "platform/headless/dialogs_headless.h"
 
 int ScriptedDialogs::askText(const std::string& prompt, const std::string& prefilled) {
   int id = nextId_++;

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "platform/system.h"
+
+// Keeps the text in memory, for the headless driver and the tests.
+class HeadlessClipboard : public Clipboard {
+ public:
+  void setText(const std::string& t) override { value = t; }
+  std::string text() override { return value; }
+  std::string value;
+};

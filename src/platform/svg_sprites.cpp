@@ -1,0 +1,198 @@
+#include "platform/svg_sprites.h"
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMaxSvgBytes = 4u << 20;  // far above any of our art; refuses a stray file
+
+std::vector<SvgSpriteSpec> makeTable() {
+  std::vector<SvgSpriteSpec> t = {
+      // The hint and demonstration hand: the index finger points up, the pivot is its tip.
+      {"Spr_Hand", 120, 150, 39, 5, 1},
+      // Button images. Round ones are drawn at 4 x 4 (120 across); wide ones at 10 x 4
+      // (500 x 120), their corners drawn for that stretch.
+      {"Spr_Button", 30, 30, 15, 15, 1},
+      {"Spr_Button_Wide", 50, 30, 25, 15, 1},
+      {"Spr_Button_Creator", 50, 30, 25, 15, 1},
+      {"Spr_Button_Order", 50, 30, 25, 15, 1},
+      {"Spr_Button_Menu", 30, 30, 15, 15, 1},
+      // White icons drawn at scale 1 over a round button.
+      {"Spr_Icon_Back", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Undo", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Restart", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Hint", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Options", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Share", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Settings", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Credits", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Creator", 72, 72, 36, 36, 1},
+      {"Spr_Icon_Order", 72, 72, 36, 36, 1},
+      {"Spr_Play", 64, 64, 32, 32, 1},
+      // The level-complete popup, in their own colours.
+      {"Spr_Game_Star", 260, 260, 130, 130, 1},
+      {"Spr_Game_Title", 640, 140, 320, 70, 1},
+      // The levels screen: the tile frame is drawn at 6 x 7 (180 x 210).
+      {"Spr_Levels_Tile", 30, 30, 15, 15, 1},
+      {"Spr_Levels_Star", 80, 80, 40, 40, 1},
+      {"Spr_Levels_Lock", 80, 80, 40, 40, 1},
+      {"Spr_Levels_Arrow", 100, 100, 50, 50, 1},
+      // Settings rows: frame 0 of the sound icon is off, frame 1 on.
+      {"Spr_Sound", 64, 64, 32, 32, 2},
+      {"Spr_Privacy", 64, 64, 32, 32, 1},
+      {"Spr_Languaje", 64, 64, 32, 32, 1},
+      {"Spr_Review_star", 150, 150, 75, 75, 1},
+  };
+  // The language chooser's flags, in their own colours, in the chooser's order.
+  for (const char* iso :
+       {"en", "es", "ru", "pt", "de", "fr", "it", "pl", "ar", "id", "no", "tl", "sv", "fi", "hr"})
+    t.push_back({std::string("Spr_Flag_") + iso, 120, 80, 60, 40, 1});
+  return t;
+}
+
+struct HandleUnref {
+  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using Handle = std::shared_ptr<RsvgHandle>;
+
+struct Loaded {
+  fs::file_time_type stamp;
+  std::uintmax_t size = 0;
+  Handle handle;      // null when the file is broken
+  std::string error;  // why, when it is
+};
+
+// Parses and test-renders one file; an error text when it cannot serve as the art of a box w x h.
+Loaded parse(const fs::path& file, double w, double h) {
+  Loaded out;
+  std::error_code ec;
+  out.size = fs::file_size(file, ec);
+  if (ec) {
+    out.error = "missing";
+    return out;
+  }
+  out.stamp = fs::last_write_time(file, ec);
+  if (out.size == 0 || out.size > kMaxSvgBytes) {
+    out.error = "empty or too large (" + std::to_string(out.size) + " bytes)";
+    return out;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    out.error = "unreadable";
+    return out;
+  }
+  // From memory and without a base address, so a file can never pull in another one.
+  GError* err = nullptr;
+  RsvgHandle* raw =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &err);
+  if (!raw) {
+    out.error = err && err->message ? err->message : "not SVG";
+    if (err) g_error_free(err);
+    return out;
+  }
+  Handle handle(raw, HandleUnref{});
+  gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
+  RsvgLength lw, lh;
+  RsvgRectangle box;
+  rsvg_handle_get_intrinsic_dimensions(raw, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+  if (!hasBox || !(box.width > 0) || !(box.height > 0)) {
+    out.error = "no viewBox";
+    return out;
+  }
+  if (std::abs(box.width / box.height - w / h) > 0.005 * (w / h)) {
+    out.error = "viewBox " + std::to_string(box.width) + " x " + std::to_string(box.height) +
+                " does not have the shape of the box " + std::to_string(w) + " x " + std::to_string(h);
+    return out;
+  }
+  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+  cairo_t* cr = cairo_create(probe);
+  cairo_scale(cr, 16 / w, 16 / h);
+  const RsvgRectangle viewport{0, 0, w, h};
+  const gboolean drawn = rsvg_handle_render_document(raw, cr, &viewport, &err);
+  cairo_destroy(cr);
+  cairo_surface_destroy(probe);
+  if (!drawn) {
+    out.error = err && err->message ? err->message : "does not render";
+    if (err) g_error_free(err);
+    return out;
+  }
+  out.handle = std::move(handle);
+  return out;
+}
+
+// One parse per file and version for the whole process: every graphics service (and every test's
+// headless driver) shares the handles.
+Loaded load(const fs::path& file, double w, double h) {
+  static std::map<std::string, Loaded> cache;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  const fs::file_time_type stamp = ec ? fs::file_time_type{} : fs::last_write_time(file, ec);
+  const std::string key = file.string() + '|' + std::to_string(w) + 'x' + std::to_string(h);
+  if (auto it = cache.find(key);
+      it != cache.end() && !ec && it->second.size == size && it->second.stamp == stamp)
+    return it->second;
+  Loaded made = parse(file, w, h);
+  if (!ec) cache[key] = made;
+  return made;
+}
+
+}  // namespace
+
+const std::vector<SvgSpriteSpec>& svgSpriteTable() {
+  static const std::vector<SvgSpriteSpec> table = makeTable();
+  return table;
+}
+
+fs::path svgSpriteFile(const SvgSpriteSpec& spec, int frame) {
+  const std::string stem = spec.frames > 1 ? spec.name + "_" + std::to_string(frame) : spec.name;
+  return fs::path("art") / (stem + ".svg");
+}
+
+std::vector<VectorSpriteArt> svgSprites(const fs::path& assets, Log* log) {
+  std::vector<VectorSpriteArt> out;
+  if (assets.empty()) return out;
+  std::error_code ec;
+  if (!fs::is_directory(assets / "art", ec)) {
+    if (log) log->line("graphics: no art folder " + (assets / "art").string() + "; no SVG sprites");
+    return out;
+  }
+  for (const SvgSpriteSpec& spec : svgSpriteTable()) {
+    std::vector<Handle> frames;
+    for (int f = 0; f < spec.frames; ++f) {
+      const fs::path file = assets / svgSpriteFile(spec, f);
+      Loaded l = load(file, spec.w, spec.h);
+      if (!l.handle) {
+        if (log) log->line("graphics: sprite " + spec.name + " left out: " + file.string() + ": " + l.error);
+        frames.clear();
+        break;
+      }
+      frames.push_back(std::move(l.handle));
+    }
+    if (frames.empty()) continue;
+    VectorSpriteArt art;
+    art.name = spec.name;
+    art.w = spec.w, art.h = spec.h;
+    art.originX = spec.originX, art.originY = spec.originY;
+    art.frames = spec.frames;
+    art.draw = [frames = std::move(frames), w = spec.w, h = spec.h](cairo_t* cr, int frame) {
+      const int n = static_cast<int>(frames.size());
+      const RsvgRectangle viewport{0, 0, w, h};
+      rsvg_handle_render_document(frames[((frame % n) + n) % n].get(), cr, &viewport, nullptr);
+    };
+    out.push_back(std::move(art));
+  }
+  return out;
+}
