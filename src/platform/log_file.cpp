@@ -72,7 +72,8 @@ FileLog::FileLog(const std::filesystem::path& folder, bool quiet, bool verbose)
   path_ = folder / "log.txt";
   std::string why;
   file_ = openLog(path_, why);
-  if (!file_ && !quiet_) std::cerr << "log: cannot write " << validUtf8(path_.string()) << " (" << why << ")\n";
+  if (!file_ && !quiet_)
+    std::cerr << "log: cannot write " << validUtf8(path_.string()) << " (" << why << ")\n";
 }
 
 FileLog::~FileLog() {

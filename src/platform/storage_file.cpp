@@ -139,7 +139,8 @@ std::optional<std::string> writeAtomically(const std::filesystem::path& path, co
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
     temp = path.parent_path() / temporaryName(name);
 #ifdef _WIN32
-    fd = ::_wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    fd = ::_wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
 #else
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 #endif
