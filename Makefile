@@ -36,8 +36,8 @@ fuzz: deps
 
 # The kill test and the damaged-file test, ROUNDS rounds each.
 test-reliability: build
-	@tests/reliability/kill_test.sh $(BUILD) $(ROUNDS)
-	@tests/reliability/damaged_files_test.sh $(BUILD) $(ROUNDS)
+	@python3 tests/reliability/kill_test.py $(BUILD) $(ROUNDS)
+	@python3 tests/reliability/damaged_files_test.py $(BUILD) $(ROUNDS)
 
 # The suite under the address and undefined-behaviour sanitizers, in a build folder of its own.
 test-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
