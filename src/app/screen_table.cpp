@@ -2,11 +2,15 @@
 
 #include "app/figures_bridge.h"
 #include "platform/runtime.h"
+#include "presentation/view_scaler.h"
 #include "records/sessions_count.h"
 #include "screens/start.h"
+#include "text/translator.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
+  Translator_install(runtime);
+  ViewScaler_install(runtime);
   runtime.addRoom({"Room_Start", 1080, 1920,
                    [](Runtime& r) {
                      r.create<Start_GoToNext>(0, 0, 0);

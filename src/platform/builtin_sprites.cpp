@@ -41,12 +41,47 @@ void drawParticle(cairo_t* cr, int) {
   cairo_pattern_destroy(fall);
 }
 
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kTau / 4, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kTau / 4);
+  cairo_arc(cr, x + r, y + h - r, r, kTau / 4, kTau / 2);
+  cairo_arc(cr, x + r, y + r, r, kTau / 2, 3 * kTau / 4);
+  cairo_close_path(cr);
+}
+
+// A flat white rounded panel, the base of buttons and row icons: it takes its tint whole.
+void drawNineSlice(cairo_t* cr, int) {
+  roundedRect(cr, 0, 0, 32, 32, 7);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
+// The popups' large frame: a white rounded panel floating on a soft shadow that falls a little
+// below it. The shadow stays inside the image, so the image's box is the frame's box.
+void drawPopupFrame(cairo_t* cr, int) {
+  const double x = 0.75, y = 0.6, w = 32 - 2 * x, h = 32 - 0.6 - 1.1, r = 1.6;
+  // Layers that widen and fade build the shadow's soft edge.
+  const int layers = 18;
+  for (int i = 0; i < layers; ++i) {
+    const double grow = 0.7 * (1 - double(i) / layers);
+    roundedRect(cr, x - grow, y + 0.3 - grow, w + 2 * grow, h + 2 * grow, r + grow);
+    cairo_set_source_rgba(cr, 0.12, 0.1, 0.2, 0.016);
+    cairo_fill(cr);
+  }
+  roundedRect(cr, x, y, w, h, r);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 const std::vector<VectorSpriteArt>& builtinSprites() {
   static const std::vector<VectorSpriteArt> art = {
       {"Spr_Node", 96, 96, 48, 48, 1, drawNode},
       {"Spr_Particle", 96, 96, 48, 48, 1, drawParticle},
+      {"Spr_9slice", 32, 32, 16, 16, 1, drawNineSlice, 8},
+      {"Spr_Popup", 32, 32, 16, 16, 1, drawPopupFrame, 3.5},
   };
   return art;
 }

@@ -14,6 +14,10 @@ struct VectorSpriteArt {
   double originX = 0, originY = 0;
   int frames = 1;
   SpriteArtFn draw;
+  // Above 0: drawn as nine slices when scaled unevenly. The corner squares of this side (sprite
+  // units) keep their shape, scaled by the smaller of the two scales; the edges and the middle
+  // stretch. Rounded panels keep round corners at any proportion.
+  double slice = 0;
 };
 
 // The sprites every graphics service knows from the start. Art meant to be tinted is white

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -33,6 +34,12 @@ class SdlHostWindow : public HostWindow {
   bool fullscreen() const override {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   }
+  void setSize(int w, int h) override {
+    const double ratio = pixelRatio();
+    SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(w / ratio))),
+                      std::max(1, static_cast<int>(std::lround(h / ratio))));
+  }
+  void setPosition(int x, int y) override { SDL_SetWindowPosition(window_, x, y); }
   // Window coordinates of events to pixels of the drawing.
   double pixelRatio() const {
     int ww = 0, wh = 0;
@@ -189,7 +196,9 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
           running = false;
           return;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitCameraToWindow();
+          // The view refits at the next screen start; until then the same view shows whole
+          // and undistorted in the new window (resizing, F11).
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitPortToWindow();
           return;
         default:
           break;

@@ -42,6 +42,9 @@ class Graphics {
   virtual void setGuiSize(double w, double h) = 0;
   virtual double guiWidth() const = 0;
   virtual double guiHeight() const = 0;
+  // Where on the window the GUI layer lies: the whole window unless a port is given. The
+  // runtime lays it over the camera's port, so the GUI layer and the view stay one picture.
+  virtual void setGuiPort(std::optional<Rect> port) { (void)port; }
   virtual int windowWidth() const = 0;
   virtual int windowHeight() const = 0;
 

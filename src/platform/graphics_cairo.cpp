@@ -70,9 +70,9 @@ CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log) : log_(log)
     fonts_[static_cast<int>(f)] = d;
   }
   for (const VectorSpriteArt& art : builtinSprites())
-    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw, art.slice);
   for (const VectorSpriteArt& art : svgSprites(assets, log_))
-    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw, art.slice);
 }
 
 CairoGraphics::~CairoGraphics() {
@@ -83,6 +83,7 @@ CairoGraphics::~CairoGraphics() {
   if (finished_) cairo_surface_destroy(finished_);
   for (auto& [id, s] : images_) cairo_surface_destroy(s);
   for (auto& [k, s] : cache_) cairo_surface_destroy(s);
+  for (auto& [k, s] : sliced_) cairo_surface_destroy(s);
   for (SpriteEntry& e : sprites_.entries())
     if (e.pixels) cairo_surface_destroy(e.pixels);
   for (auto& [k, l] : layouts_) g_object_unref(l);
@@ -167,7 +168,15 @@ void CairoGraphics::applyFrameSpace() {
     cairo_scale(frameCr_, p.w / v.w, p.h / v.h);
     cairo_translate(frameCr_, -v.x, -v.y);
   } else if (frameSpace_ == DrawSpace::Gui) {
-    cairo_scale(frameCr_, windowW_ / guiW_, windowH_ / guiH_);
+    if (guiPort_) {
+      const Rect& p = *guiPort_;
+      cairo_rectangle(frameCr_, p.x, p.y, p.w, p.h);
+      cairo_clip(frameCr_);
+      cairo_translate(frameCr_, p.x, p.y);
+      cairo_scale(frameCr_, p.w / guiW_, p.h / guiH_);
+    } else {
+      cairo_scale(frameCr_, windowW_ / guiW_, windowH_ / guiH_);
+    }
   }
   // Image space without a target image: window pixels.
 }
@@ -188,6 +197,12 @@ void CairoGraphics::setGuiSize(double w, double h) {
   }
   guiW_ = w;
   guiH_ = h;
+  if (frameSpace_ == DrawSpace::Gui && targets_.empty()) applyFrameSpace();
+}
+
+void CairoGraphics::setGuiPort(std::optional<Rect> port) {
+  if (port && (!finite({port->x, port->y, port->w, port->h}) || port->w <= 0 || port->h <= 0)) port.reset();
+  guiPort_ = port;
   if (frameSpace_ == DrawSpace::Gui && targets_.empty()) applyFrameSpace();
 }
 
@@ -288,7 +303,7 @@ void CairoGraphics::rectangle(double x1, double y1, double x2, double y2, bool o
 // --- sprites ----------------------------------------------------------------------------------
 
 SpriteId CairoGraphics::registerVectorSprite(std::string name, double w, double h, double originX,
-                                             double originY, int frames, SpriteArtFn draw) {
+                                             double originY, int frames, SpriteArtFn draw, double slice) {
   if (!finite({w, h, originX, originY}) || w <= 0 || h <= 0 || frames < 1 || !draw) {
     say("graphics: sprite " + name + " has a bad size, frame count or no art; not registered");
     return 0;
@@ -298,6 +313,7 @@ SpriteId CairoGraphics::registerVectorSprite(std::string name, double w, double 
   e.w = w, e.h = h, e.originX = originX, e.originY = originY;
   e.frames = frames;
   e.draw = std::move(draw);
+  e.slice = std::isfinite(slice) ? std::clamp(slice, 0.0, std::min(w, h) / 2) : 0;
   // A replaced sprite keeps its id; what was rendered of its old art must go.
   if (SpriteId old = sprites_.byName(e.name)) dropCache(old);
   return sprites_.put(std::move(e));
@@ -393,6 +409,14 @@ cairo_surface_t* CairoGraphics::cachedFrame(SpriteId s, int frame, int bucket, C
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
+  for (auto it = sliced_.begin(); it != sliced_.end();) {
+    if (it->first.sprite == s) {
+      cairo_surface_destroy(it->second);
+      it = sliced_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.sprite == s) {
       cacheBytes_ -= static_cast<std::size_t>(cairo_image_surface_get_stride(it->second)) *
@@ -405,6 +429,75 @@ void CairoGraphics::dropCache(SpriteId s) {
   }
 }
 
+cairo_surface_t* CairoGraphics::slicedFrame(SpriteId s, int frame, Color tint, int w, int h, double scale) {
+  const SpriteEntry* e = entry(s);
+  if (!e) return nullptr;
+  const SliceKey key{s, frame, w, h, tintKey(tint)};
+  if (auto it = sliced_.find(key); it != sliced_.end()) return it->second;
+  if (sliced_.size() >= 48) {
+    for (auto& [k, surf] : sliced_) cairo_surface_destroy(surf);
+    sliced_.clear();
+  }
+  const int bucket = std::clamp(
+      static_cast<int>(std::ceil(std::log2(scale) * kBucketsPerOctave - 1e-6)),
+      static_cast<int>(-8 * kBucketsPerOctave),
+      static_cast<int>(std::floor(std::log2(kMaxCacheSide / std::max(e->w, e->h)) * kBucketsPerOctave)));
+  cairo_surface_t* base = cachedFrame(s, frame, bucket, tint);
+  if (!base) return nullptr;
+  const double bs = std::exp2(bucket / kBucketsPerOctave);
+  const double sw = cairo_image_surface_get_width(base), sh = cairo_image_surface_get_height(base);
+  const double srcSlice = e->slice * bs;
+  const double dstSlice = std::min({std::round(e->slice * scale), std::floor(w / 2.0), std::floor(h / 2.0)});
+  // Whole-pixel seams, so neighbouring slices meet without a faint line between them.
+  const double dx[4] = {0, dstSlice, w - dstSlice, double(w)}, dy[4] = {0, dstSlice, h - dstSlice, double(h)};
+  const double sx[4] = {0, srcSlice, sw - srcSlice, sw}, sy[4] = {0, srcSlice, sh - srcSlice, sh};
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(out);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      const double srw = sx[i + 1] - sx[i], srh = sy[j + 1] - sy[j];
+      if (dw <= 0 || dh <= 0 || srw <= 0 || srh <= 0) continue;
+      cairo_save(c);
+      cairo_rectangle(c, dx[i], dy[j], dw, dh);
+      cairo_clip(c);
+      cairo_translate(c, dx[i], dy[j]);
+      cairo_scale(c, dw / srw, dh / srh);
+      cairo_translate(c, -sx[i], -sy[j]);
+      cairo_set_source_surface(c, base, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+      cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+      cairo_paint(c);
+      cairo_restore(c);
+    }
+  cairo_destroy(c);
+  cairo_surface_flush(out);
+  sliced_.emplace(key, out);
+  return out;
+}
+
+bool CairoGraphics::drawSliced(cairo_t* c, const SpriteEntry& e, SpriteId s, int frame, double xscale,
+                               double yscale, Color tint, double alpha) {
+  // Device pixels per unit where the sprite is placed (the transform is already at its origin).
+  cairo_matrix_t m;
+  cairo_get_matrix(c, &m);
+  const double device = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+  const double ax = std::fabs(xscale), ay = std::fabs(yscale);
+  const double boxW = e.w * ax, boxH = e.h * ay;
+  const int w = static_cast<int>(std::ceil(boxW * device - 1e-6)),
+            h = static_cast<int>(std::ceil(boxH * device - 1e-6));
+  if (w < 1 || h < 1 || w > kMaxCacheSide || h > kMaxCacheSide) return false;
+  cairo_surface_t* surf = slicedFrame(s, frame, tint, w, h, std::min(ax, ay) * device);
+  if (!surf) return false;
+  cairo_scale(c, xscale < 0 ? -1 : 1, yscale < 0 ? -1 : 1);
+  cairo_translate(c, -e.originX * ax, -e.originY * ay);
+  cairo_scale(c, boxW / w, boxH / h);
+  cairo_set_source_surface(c, surf, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(c, std::min(alpha, 1.0));
+  return true;
+}
+
 void CairoGraphics::drawSprite(SpriteId s, int frame, double x, double y, double xscale, double yscale,
                                double angle, Color tint, double alpha) {
   cairo_t* c = cr();
@@ -415,6 +508,11 @@ void CairoGraphics::drawSprite(SpriteId s, int frame, double x, double y, double
   cairo_save(c);
   cairo_translate(c, x, y);
   cairo_rotate(c, -angle * kPi / 180);  // counterclockwise on a y-down screen
+  if (e->draw && e->slice > 0 && std::fabs(xscale) != std::fabs(yscale) &&
+      drawSliced(c, *e, s, frame, xscale, yscale, tint, alpha)) {
+    cairo_restore(c);
+    return;
+  }
   cairo_scale(c, xscale, yscale);
   cairo_translate(c, -e->originX, -e->originY);
   int bucket = 0;

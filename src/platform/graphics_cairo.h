@@ -44,6 +44,7 @@ class CairoGraphics : public Graphics {
   void setGuiSize(double w, double h) override;
   double guiWidth() const override { return guiW_; }
   double guiHeight() const override { return guiH_; }
+  void setGuiPort(std::optional<Rect> port) override;
   int windowWidth() const override { return windowW_; }
   int windowHeight() const override { return windowH_; }
 
@@ -92,7 +93,7 @@ class CairoGraphics : public Graphics {
   // device scale in use and cached. A name already taken is replaced (the old id stays valid
   // and shows the new art). Returns 0 for a bad size or frame count.
   SpriteId registerVectorSprite(std::string name, double w, double h, double originX, double originY,
-                                int frames, SpriteArtFn draw);
+                                int frames, SpriteArtFn draw, double slice = 0);
 
   // The last finished frame (the current one until the first endFrame): premultiplied ARGB32
   // rows of frameStride() bytes, frameWidth() × frameHeight() pixels. Null before any frame.
@@ -110,6 +111,13 @@ class CairoGraphics : public Graphics {
     int frames = 1;
     SpriteArtFn draw;                   // vector art, or
     cairo_surface_t* pixels = nullptr;  // a pixel copy (sprites made from images)
+    double slice = 0;                   // nine slices when scaled unevenly (vector art only)
+  };
+  struct SliceKey {
+    SpriteId sprite;
+    int frame, w, h;
+    std::uint32_t tint;
+    auto operator<=>(const SliceKey&) const = default;
   };
   struct CacheKey {
     SpriteId sprite;
@@ -144,6 +152,10 @@ class CairoGraphics : public Graphics {
   cairo_surface_t* cachedFrame(SpriteId s, int frame, int bucket, Color tint);
   cairo_surface_t* renderFrame(const SpriteEntry& e, int frame, double scale) const;
   void dropCache(SpriteId s);
+  // The sprite drawn in nine slices into w x h pixels for a device scale of `scale`.
+  cairo_surface_t* slicedFrame(SpriteId s, int frame, Color tint, int w, int h, double scale);
+  bool drawSliced(cairo_t* c, const SpriteEntry& e, SpriteId s, int frame, double xscale, double yscale,
+                  Color tint, double alpha);
   PangoLayout* layout(std::string_view text, Font font, HAlign align);
   void registerFont(const std::filesystem::path& assets);
 
@@ -151,6 +163,7 @@ class CairoGraphics : public Graphics {
   Camera camera_;
   int windowW_ = 0, windowH_ = 0;
   double guiW_ = 1080, guiH_ = 1920;
+  std::optional<Rect> guiPort_;
   DrawSpace frameSpace_ = DrawSpace::World;
   Color color_ = colors_basic::white;
   double alpha_ = 1;
@@ -166,6 +179,7 @@ class CairoGraphics : public Graphics {
   SpriteTable<SpriteEntry> sprites_;
   std::unordered_map<CacheKey, cairo_surface_t*, CacheKeyHash> cache_;
   std::size_t cacheBytes_ = 0;
+  std::map<SliceKey, cairo_surface_t*> sliced_;
 
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* pango_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/headless_driver.h"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -23,11 +24,12 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
     graphics_ = std::make_unique<CairoGraphics>(options_.assets, log_.get());
   else
     graphics_ = std::make_unique<NullGraphics>(options_.assets, log_.get());
+  recorder_ = std::make_unique<GraphicsRecorder>(*graphics_);
   dialogs_ = std::make_unique<ScriptedDialogs>();
   dialogs_->nextScriptedAnswer = [this] { return readAheadForAnswer(); };
 
   Services s;
-  s.graphics = graphics_.get();
+  s.graphics = recorder_.get();
   s.audio = &audio_;
   s.storage = storage_.get();
   s.log = log_.get();
@@ -56,6 +58,11 @@ void HeadlessDriver::frames(int n) {
     for (int k : keysToRelease_) runtime_->input().releaseKey(k);
     keysToRelease_.clear();
   }
+}
+
+void HeadlessDriver::host(int w, int h) {
+  window_.resize(w, h);
+  runtime_->fitPortToWindow();
 }
 
 void HeadlessDriver::moveTo(double x, double y) {
@@ -128,6 +135,17 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   out["log"] = log_->takeRecent();
   out["messages"] = dialogs_->takeMessages();
   out["clipboard"] = clipboard_.value;
+  const Camera& cam = runtime_->camera();
+  out["view"] = {{"x", cam.view.x}, {"y", cam.view.y}, {"w", cam.view.w}, {"h", cam.view.h}};
+  out["gui"] = {{"w", graphics_->guiWidth()}, {"h", graphics_->guiHeight()}};
+  for (const auto& [key, report] : runtime_->reports()) out[key] = report();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const DrawnText& t : recorder_->lastFrameTexts())
+    texts.push_back({{"text", t.text},
+                     {"x", t.x},
+                     {"y", t.y},
+                     {"font", t.font == Font::Font_50 ? "Font_50" : "Font_30"}});
+  out["texts"] = std::move(texts);
   return out;
 }
 
@@ -240,6 +258,21 @@ const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {
        "screenshot FILE",
        [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
          if (!d.screenshot(a[0].text)) return "cannot write " + shownText(a[0].text, kScriptShownCharacters);
+         return std::string();
+       }},
+      {"host",
+       {A::Pixels, A::Pixels},
+       "host W H",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.host(static_cast<int>(a[0].number), static_cast<int>(a[1].number));
+         return std::string();
+       }},
+      {"hostcall",
+       {A::Word, A::Text},
+       "hostcall NAME TEXT",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.runtime().hasHostCall(a[0].text)) return std::string("no such host call");
+         d.runtime().hostCall(a[0].text, a[1].text);
          return std::string();
        }},
       {"dump",

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/graphics_recorder.h"
 #include "platform/headless/audio_headless.h"
 #include "platform/headless/clipboard_headless.h"
 #include "platform/runtime.h"
@@ -68,7 +69,11 @@ class HeadlessDriver {
   Storage& storage() { return *storage_; }
   Log& log() { return *log_; }
   Graphics& graphics() { return *graphics_; }
+  // The texts the last frame drew on the screen, in world units.
+  const std::vector<DrawnText>& drawnTexts() const { return recorder_->lastFrameTexts(); }
   FixedHostWindow& window() { return window_; }
+  // The host window changes size, as a person resizing it would.
+  void host(int w, int h);
 
   void frames(int n);
   // Pointer at a world point; a press or release is seen by the next frame.
@@ -105,6 +110,7 @@ class HeadlessDriver {
   std::unique_ptr<Log> log_;
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<GraphicsRecorder> recorder_;  // what the runtime draws through
   std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<Runtime> runtime_;
   std::vector<int> keysToRelease_;

@@ -148,10 +148,49 @@ int Runtime::windowHeight() const {
 void Runtime::fitCameraToWindow() {
   double cw = room().width, ch = room().height;
   double ww = windowWidth(), wh = windowHeight();
-  if (ww <= 0 || wh <= 0) ww = cw, wh = ch;
+  // A window with no area (minimised) has no shape to fit: the camera stays as it was.
+  if (ww <= 0 || wh <= 0) return;
   double scale = std::min(ww / cw, wh / ch);
   camera_.view = {0, 0, cw, ch};
   camera_.port = {(ww - cw * scale) / 2, (wh - ch * scale) / 2, cw * scale, ch * scale};
+}
+
+void Runtime::fitPortToWindow() {
+  const Rect v = camera_.view;
+  double ww = windowWidth(), wh = windowHeight();
+  if (ww <= 0 || wh <= 0 || !(v.w > 0) || !(v.h > 0)) return;
+  double pw = ww, ph = wh;
+  // A view of the window's own shape (up to rounding) fills it exactly.
+  const double wider = ww * v.h - wh * v.w;
+  if (wider > 1e-9 * ww * v.h)
+    pw = wh * v.w / v.h;
+  else if (wider < -1e-9 * ww * v.h)
+    ph = ww * v.h / v.w;
+  camera_.port = {(ww - pw) / 2, (wh - ph) / 2, pw, ph};
+}
+
+// --- host calls -------------------------------------------------------------------------------
+
+void Runtime::addHostCall(std::string name, std::function<void(std::string_view)> call) {
+  for (auto& [n, c] : hostCalls_)
+    if (n == name) {
+      c = std::move(call);
+      return;
+    }
+  hostCalls_.emplace_back(std::move(name), std::move(call));
+}
+
+bool Runtime::hasHostCall(const std::string& name) const {
+  return std::any_of(hostCalls_.begin(), hostCalls_.end(), [&](const auto& h) { return h.first == name; });
+}
+
+bool Runtime::hostCall(const std::string& name, std::string_view text) {
+  for (auto& [n, c] : hostCalls_)
+    if (n == name) {
+      c(text);
+      return true;
+    }
+  return false;
 }
 
 // --- random -----------------------------------------------------------------------------------
@@ -204,9 +243,11 @@ void Runtime::draw() {
     if (e->alive() && e->visible) e->onDraw();
   for (Entity* e : order)
     if (e->alive() && e->visible) e->onDrawEnd();
+  g->setGuiPort(camera_.port);
   g->setSpace(DrawSpace::Gui);
   for (Entity* e : order)
     if (e->alive() && e->visible) e->onDrawGui();
+  g->setGuiPort(std::nullopt);
   if (overlay_) overlay_(*g);
   g->setSpace(DrawSpace::World);
   g->endFrame();

@@ -5,7 +5,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -33,6 +35,9 @@ class HostWindow {
   virtual int height() const = 0;
   virtual void setFullscreen(bool on) { (void)on; }
   virtual bool fullscreen() const { return false; }
+  // A request of the host page to change the window's size and place; pixels.
+  virtual void setSize(int w, int h) { (void)w, (void)h; }
+  virtual void setPosition(int x, int y) { (void)x, (void)y; }
 };
 
 class FixedHostWindow : public HostWindow {
@@ -41,9 +46,14 @@ class FixedHostWindow : public HostWindow {
   int width() const override { return w_; }
   int height() const override { return h_; }
   void resize(int w, int h) { w_ = w, h_ = h; }
+  void setSize(int w, int h) override { resize(w, h); }
+  void setPosition(int x, int y) override { x_ = x, y_ = y; }
+  int positionX() const { return x_; }
+  int positionY() const { return y_; }
 
  private:
   int w_, h_;
+  int x_ = 0, y_ = 0;
 };
 
 // Everything outside the process. The runtime owns none of it.
@@ -210,6 +220,26 @@ class Runtime {
   int windowHeight() const;
   // Fits the view to the canvas and the port to the window, keeping the canvas's shape.
   void fitCameraToWindow();
+  // Keeps the view and fits the port to the window, keeping the view's shape: after the window
+  // changes size, the same part of the world shows undistorted and whole.
+  void fitPortToWindow();
+
+  // --- host calls ---------------------------------------------------------------------------
+  // Requests the host page makes of the game by name, with a text argument (the web build
+  // exports them; the script mode's `hostcall` line calls them). They run between frames.
+  void addHostCall(std::string name, std::function<void(std::string_view)> call);
+  bool hasHostCall(const std::string& name) const;
+  // false when no call has that name.
+  bool hostCall(const std::string& name, std::string_view text);
+
+  // --- state reports ------------------------------------------------------------------------
+  // Parts of the game's state that the headless dump adds under their key (the language).
+  void addReport(std::string key, std::function<nlohmann::ordered_json()> report) {
+    reports_.emplace_back(std::move(key), std::move(report));
+  }
+  const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& reports() const {
+    return reports_;
+  }
 
   // --- random -------------------------------------------------------------------------------
   void setSeed(std::uint64_t seed) { rng_.seed(seed); }
@@ -238,6 +268,8 @@ class Runtime {
   bool roomStarted_ = false;
   std::optional<std::size_t> pendingRoom_;
   std::vector<std::function<void()>> roomStartHooks_;
+  std::vector<std::pair<std::string, std::function<void(std::string_view)>>> hostCalls_;
+  std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reports_;
   std::deque<AsyncEvent> asyncQueue_;
   std::function<void(Graphics&)> overlay_;
   InputState input_;

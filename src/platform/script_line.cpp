@@ -65,6 +65,8 @@ std::string describe(ScriptArg arg) {
       return "a whole number from 0 to " + std::to_string(kScriptMaxLevel);
     case ScriptArg::Coordinate:
       return "a number from -1000000 to 1000000";
+    case ScriptArg::Pixels:
+      return "a whole number of pixels from 0 to " + std::to_string(kScriptMaxPixels);
     case ScriptArg::Key:
       return "a key name";
     case ScriptArg::Word:
@@ -81,8 +83,12 @@ std::optional<ScriptValue> checkWord(ScriptArg arg, std::string_view word) {
   ScriptValue v;
   switch (arg) {
     case ScriptArg::Frames:
-    case ScriptArg::Level: {
-      auto n = parseWholeNumber(word, 0, arg == ScriptArg::Frames ? kScriptMaxFrames : kScriptMaxLevel);
+    case ScriptArg::Level:
+    case ScriptArg::Pixels: {
+      const long long max = arg == ScriptArg::Frames  ? kScriptMaxFrames
+                            : arg == ScriptArg::Level ? kScriptMaxLevel
+                                                      : kScriptMaxPixels;
+      auto n = parseWholeNumber(word, 0, max);
       if (!n) return std::nullopt;
       v.number = static_cast<double>(*n);
       return v;

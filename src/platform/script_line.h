@@ -19,6 +19,7 @@ class HeadlessDriver;
 inline constexpr long long kScriptMaxFrames = 10'000'000;
 inline constexpr long long kScriptMaxLevel = 1'000'000;
 inline constexpr double kScriptMaxCoordinate = 1e6;
+inline constexpr long long kScriptMaxPixels = 16384;
 // Messages quote at most this many characters of a line.
 inline constexpr std::size_t kScriptShownCharacters = 200;
 
@@ -26,6 +27,7 @@ enum class ScriptArg {
   Frames,      // a whole number from 0 to kScriptMaxFrames
   Level,       // a whole number from 0 to kScriptMaxLevel
   Coordinate,  // a finite number within ±kScriptMaxCoordinate
+  Pixels,      // a whole number from 0 to kScriptMaxPixels (a window side)
   Key,         // a key name (keyFromName); the value is the key
   Word,        // any one word
   Text,        // the rest of the line as typed, less one separating space; may be empty

@@ -1,0 +1,106 @@
+#include "screens/popup.h"
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "presentation/palette.h"
+#include "presentation/view_scaler.h"
+#include "records/sound_switch.h"
+#include "text/translator.h"
+
+namespace {
+constexpr double kDimAlpha = 0.3;
+constexpr double kTitleBelowTop = 100;
+constexpr double kButtonXscale = 12, kButtonYscale = 5;
+}  // namespace
+
+void Popup::onCreate() {
+  Runtime& r = runtime();
+  x = r.roomWidth() / 2.0;
+  y = r.roomHeight() / 2.0;
+  depth = kDepth;
+  sprite = r.graphics().sprite("Spr_Popup");
+  frameXscale = frameYscale = kFrameScale;
+  color = colors.c1;
+  inputGuard = kInputGuard;
+  text.clear();
+  text_button.clear();
+}
+
+Rect Popup::frameBox() const {
+  Graphics& g = runtime().graphics();
+  const double w = g.spriteWidth(sprite), h = g.spriteHeight(sprite);
+  const double ox = g.spriteOriginX(sprite), oy = g.spriteOriginY(sprite);
+  const double ax = std::fabs(frameXscale), ay = std::fabs(frameYscale);
+  return {x - ox * ax, y - oy * ay, w * ax, h * ay};
+}
+
+void Popup::dumpFields(nlohmann::ordered_json& out) const {
+  out["text"] = text;
+  out["text_button"] = text_button;
+  out["color"] = colorToJson(color);
+  out["input_guard"] = inputGuard;
+  const Rect box = frameBox();
+  out["frame"] = {{"x", box.x}, {"y", box.y}, {"w", box.w}, {"h", box.h}};
+}
+
+void Popup::onStep() {
+  if (closed_) return;
+  guardedThisFrame_ = inputGuard > 0;
+  if (guardedThisFrame_) {
+    --inputGuard;
+    return;
+  }
+  Runtime& r = runtime();
+  if (!r.input().leftPressed) return;
+  const double mx = r.mouseX(), my = r.mouseY();
+  const Rect box = frameBox();
+  const bool outside = !(mx >= box.x && mx <= box.x + box.w && my >= box.y && my <= box.y + box.h);
+  const bool onButton = !text_button.empty() && std::hypot(mx - buttonX(), my - buttonY()) < kButtonReach;
+  if (onButton) {
+    Sound_Adapter_play(kSoundClick);
+    close();
+  } else if (outside) {
+    close();
+  }
+}
+
+void Popup::close() {
+  if (closed_) return;
+  closed_ = true;
+  onClose();
+  destroy();
+}
+
+void Popup::onCleanUp() {
+  // Ending with the screen is not closing: the reaction to closing does not run.
+  closed_ = true;
+}
+
+void Popup::onDraw() {
+  Graphics& g = runtime().graphics();
+  g.setColor(color);
+  g.setAlpha(kDimAlpha);
+  g.rectangle(ViewScaler_getLeft(), ViewScaler_getTop(), ViewScaler_getRight(), ViewScaler_getBottom(),
+              false);
+  g.setAlpha(1);
+  g.drawSprite(sprite, 0, x, y, frameXscale, frameYscale);
+  const Rect box = frameBox();
+  g.setColor(color);
+  g.text(x, box.y + kTitleBelowTop, text, Font::Font_50, HAlign::Center, VAlign::Middle);
+  if (!text_button.empty()) {
+    g.drawSprite(g.sprite("Spr_9slice"), 0, buttonX(), buttonY(), kButtonXscale, kButtonYscale, 0, color);
+    g.setColor(colors_basic::white);
+    g.text(buttonX(), buttonY(), text_button, Font::Font_50, HAlign::Center, VAlign::Middle);
+  }
+}
+
+bool ItsPopupOn() {
+  return rt().count<Popup>() > 0;
+}
+
+void Game_Options_Popup::onCreate() {
+  Popup::onCreate();
+  text = Trans("game_options");
+  text_button = Trans("close");
+}

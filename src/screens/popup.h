@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/color.h"
+#include "platform/entity.h"
+
+// Every dialog of the game: a large white frame in the middle of the canvas over a dimmed view,
+// a title, an optional button at its foot and content of its own kind. Popups do not capture
+// the pointer: screen buttons that must not act under one ask ItsPopupOn when pressed.
+//
+// A derived kind sets `text` and `text_button` in its own onCreate after calling the base's,
+// draws the base first and its own content after it, and reacts to closing in onClose.
+class Popup : public Entity {
+ public:
+  static constexpr int kDepth = -10;
+  static constexpr int kInputGuard = 3;        // frames in which no press is tested
+  static constexpr double kFrameScale = 28;    // both ways; derived kinds may change the vertical
+  static constexpr double kButtonReach = 200;  // a press this near the button's centre hits it
+
+  std::string_view kind() const override { return "Popup"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  // At the canvas centre, depth -10, `color` from the palette in force, the input guard set.
+  void onCreate() override;
+  // The closing rules: a press outside the frame closes silently; a press near the button
+  // clicks and closes. Nothing is tested while the input guard runs.
+  void onStep() override;
+  // The dimmed view, the frame, the title and the button.
+  void onDraw() override;
+  void onCleanUp() override;
+
+  // Closes the popup: the reaction to closing runs (once, whatever closed it), then it goes.
+  void close();
+  bool closed() const { return closed_; }
+  // For a derived kind's own presses, after the base's onStep: true when the base tested input
+  // this frame (the input guard is over) and did not close the popup.
+  bool inputOpen() const { return !closed_ && !guardedThisFrame_; }
+
+  // The scaled frame image's box, in world units.
+  Rect frameBox() const;
+  double frameTop() const { return frameBox().y; }
+  double frameBottom() const { return frameBox().y + frameBox().h; }
+  double frameLeft() const { return frameBox().x; }
+  double frameRight() const { return frameBox().x + frameBox().w; }
+  // The centre of the button: (x, frame bottom - 150).
+  double buttonX() const { return x; }
+  double buttonY() const { return frameBottom() - 150; }
+
+  double frameXscale = kFrameScale, frameYscale = kFrameScale;
+  Color color;  // the dimming, the title and the button
+  int inputGuard = kInputGuard;
+  std::string text;         // the title
+  std::string text_button;  // the button's label; "" means no button
+
+ protected:
+  // The derived kind's reaction to closing. It runs exactly once, by either closing rule; it
+  // does not run when the popup ends with its screen.
+  virtual void onClose() {}
+
+ private:
+  bool closed_ = false;
+  bool guardedThisFrame_ = true;
+};
+
+// True while at least one popup (of any kind derived from Popup) exists.
+bool ItsPopupOn();
+
+// The game screen's options popup: "Game Options" and a Close button, nothing else.
+class Game_Options_Popup : public Popup {
+ public:
+  std::string_view kind() const override { return "Game_Options_Popup"; }
+  void onCreate() override;
+};

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The text table's embedding refuses a language file that lacks a key or holds one more, and a
+# missing language, naming the file and the key.
+set -u
+src=$2
+script=$src/scripts/embed_texts.py
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+fresh() {
+  rm -rf "$tmp/text"
+  cp -r "$src/assets/text" "$tmp/text"
+}
+expect_refusal() {  # what, the text the message must hold
+  local out
+  out=$(python3 "$script" "$tmp/text" "$tmp/out.cpp" 2>&1)
+  if [[ $? -eq 0 ]]; then
+    echo "FAIL: $1 was embedded"
+    fail=1
+  elif [[ $out != *"$2"* ]]; then
+    echo "FAIL: $1: the message does not name $2: $out"
+    fail=1
+  fi
+}
+
+fresh
+python3 "$script" "$tmp/text" "$tmp/out.cpp" || { echo "FAIL: the real table was refused"; fail=1; }
+[[ $(grep -c '^    {"' "$tmp/out.cpp") -eq 400 ]] || { echo "FAIL: not 400 texts embedded"; fail=1; }
+
+fresh
+python3 - "$tmp/text/fi.json" <<'PY'
+import json, sys
+p = sys.argv[1]; d = json.load(open(p, encoding="utf-8")); del d["privacy"]
+json.dump(d, open(p, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+expect_refusal "a file without privacy" "fi.json: lacks the key privacy"
+
+fresh
+python3 - "$tmp/text/pt.json" <<'PY'
+import json, sys
+p = sys.argv[1]; d = json.load(open(p, encoding="utf-8")); d["review_us"] = "Avalie-nos"
+json.dump(d, open(p, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+expect_refusal "a file with one key more" "pt.json: holds a key the game does not know: review_us"
+
+fresh
+rm "$tmp/text/sv.json"
+expect_refusal "a missing language" "no text file for sv"
+
+fresh
+printf '{"close": ' >"$tmp/text/ar.json"
+expect_refusal "a broken file" "ar.json"
+exit $fail
