@@ -1,5 +1,7 @@
 // Compact figure text from anywhere (a paste, an edited table): decoding never crashes, and a
 // figure that decodes, encoded again, comes back the same.
+#include <cmath>
+
 #include "figures/compact_text.h"
 #include "figures/figure_export.h"
 #include "figures/figure_table.h"
