@@ -39,7 +39,8 @@ std::filesystem::path defaultDataFolder();
 // Only regular files are ever opened. A name held by anything else (a folder, a FIFO, a link,
 // a device) or by a file that cannot be read is blocked: it is left exactly as it is, logged
 // once, and never written over. What the game writes under a blocked name is kept in memory
-// and read back from there, so play goes on with it for the rest of the run.
+// and read back from there, so play goes on with it for the rest of the run; such a write
+// counts as done (true), so callers add no log line of their own to the storage's one.
 class FileStorage : public Storage {
  public:
   FileStorage(std::filesystem::path folder, Log* log);

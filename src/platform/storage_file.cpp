@@ -408,7 +408,7 @@ bool FileStorage::write(const std::string& name, const std::string& bytes) {
   if (kind == Kind::Blocked || (kind == Kind::Regular && reported_.count(name))) {
     blocked(name, why.empty() ? "found unusable earlier in this run" : why);
     held_[name] = bytes;
-    return false;
+    return true;  // saved for this run; the one line above says why not on disk
   }
   held_.erase(name);
   if (!ensureFolder()) return false;

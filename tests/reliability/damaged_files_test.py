@@ -151,34 +151,41 @@ def main():
                 fail("a file outside the data folder was written through a link")
             if temporaries(data):
                 fail(f"temporary files left: {temporaries(data)}")
-            # The launch count: read at every start.
-            count_file = os.path.join(data, "SessionsCount.dat")
-            counted = name != "SessionsCount.dat"
-            if name == "SessionsCount.dat" and kind in LEFT_IN_PLACE:
-                if after.get(name) != before.get(name):
-                    fail(f"left in place was expected, found {after.get(name)} for {before.get(name)}")
-                if (name + ".corrupt") in after:
+            # The damaged name: a record map the game read is set aside with its damaged bytes
+            # (and may be written afresh); anything it cannot read is left exactly as it was;
+            # a name the game did not read at this start is unchanged.
+            aside = after.get(name + ".corrupt")
+            if kind in LEFT_IN_PLACE or name not in RECORD_MAPS:
+                if name != "log.txt" and after.get(name) != before.get(name):
+                    fail(f"{name} should be left as it was: {before.get(name)} became {after.get(name)}")
+                if aside:
                     fail("set aside though it should be left in place")
-            elif name == "SessionsCount.dat":
-                aside = after.get(name + ".corrupt")
-                if not aside or aside[1] != before[name][1]:
-                    fail("the damaged bytes were not set aside as SessionsCount.dat.corrupt")
+            elif aside:
+                if aside[1] != before[name][1]:
+                    fail(f"{name}.corrupt does not hold the damaged bytes")
+                path = os.path.join(data, name)
+                if name in after and (after[name][0] != "file" or decode_map(open(path, "rb").read()) is None):
+                    fail(f"{name} was written afresh, but not as a valid map")
+            elif after.get(name) != before.get(name):
+                fail(f"{name} changed without being set aside")
+            # The launch count is read at every start: 41 becomes 42, or starts again at 1 when it
+            # was set aside, or stays as it was when it cannot be read.
+            count_file = os.path.join(data, "SessionsCount.dat")
+            want = None if name == "SessionsCount.dat" and kind in LEFT_IN_PLACE else (
+                1 if name == "SessionsCount.dat" else 42)
+            if want is not None:
                 value = decode_map(open(count_file, "rb").read()) if os.path.isfile(count_file) else None
-                if not value or value.get("count") != 1:
-                    fail(f"a damaged count should start again at 1, found {value}")
-            if counted:
-                value = decode_map(open(count_file, "rb").read())
-                if not value or value.get("count") != 42:
-                    fail(f"the launch count should go from 41 to 42, found {value}")
+                if not value or value.get("count") != want:
+                    fail(f"the launch count should be {want}, found {value}")
+            if name == "SessionsCount.dat" and kind not in LEFT_IN_PLACE and not aside:
+                fail("the damaged launch count was not set aside")
             # Everything else as it was (the log grows, the count changes).
             for other, entry in before.items():
                 if other in ("SessionsCount.dat", "log.txt") or other == name:
                     continue
                 if after.get(other) != entry:
                     fail(f"{other} changed")
-            if name not in ("SessionsCount.dat", "log.txt") and after.get(name) != before.get(name):
-                fail(f"{name}, which is not read at start, changed")
-            new = set(after) - set(before) - {"SessionsCount.dat.corrupt", "SessionsCount.dat", "log.txt"}
+            new = set(after) - set(before) - {name + ".corrupt", name, "SessionsCount.dat", "log.txt"}
             if new:
                 fail(f"new files: {sorted(new)}")
             # The log: left in place when it cannot be used; otherwise appended to (or started
@@ -186,11 +193,12 @@ def main():
             if name == "log.txt" and kind in LEFT_IN_PLACE:
                 if after.get("log.txt") != before.get("log.txt"):
                     fail("log.txt should be left in place")
-            elif name == "SessionsCount.dat" and kind in LEFT_IN_PLACE:
+            elif kind in LEFT_IN_PLACE:
+                # Logged once when the game tried it (the launch count always), else not at all.
                 text = open(log_path, "rb").read().decode(errors="replace")
-                mentions = [l for l in text.splitlines() if "SessionsCount.dat" in l]
-                if len(mentions) != 1:
-                    fail(f"one log line was expected about SessionsCount.dat, found {mentions}")
+                mentions = [line for line in text.splitlines() if name in line]
+                if len(mentions) > 1 or (name == "SessionsCount.dat" and len(mentions) != 1):
+                    fail(f"one log line at most was expected about {name}, found {mentions}")
             elif not (name == "log.txt" and kind == "huge"):
                 # Appended to: whatever it held before this run (damaged or not) is kept.
                 if not open(log_path, "rb").read().startswith(log_before):
