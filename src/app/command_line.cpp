@@ -35,6 +35,7 @@ std::string usageText() {
          "  --script FILE        with --headless: run the commands of FILE ('-': standard input)\n"
          "  --frames N           quit after N frames\n"
          "  --screenshot FILE    write the last frame as a PNG when quitting\n"
+         "  --room NAME          start on the screen NAME (Room_Creator, Room_Creator_Order, ...)\n"
          "  --verbose            more detail in the log\n";
 }
 
@@ -58,12 +59,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       c.headless = true;
     } else if (a == "--verbose") {
       c.verbose = true;
-    } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot") {
+    } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot" ||
+               a == "--room") {
       if (!value(v) || v.empty()) return {std::nullopt, "zerindel: " + shown(a) + " needs a value"};
       if (a == "--data-dir") c.dataDir = v;
       if (a == "--config") c.config = v;
       if (a == "--script") c.script = v;
       if (a == "--screenshot") c.screenshot = v;
+      if (a == "--room") c.room = v;
     } else if (a == "--os") {
       if (!value(v)) return {std::nullopt, "zerindel: --os needs a value"};
       bool known = false;

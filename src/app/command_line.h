@@ -7,7 +7,7 @@
 // What the command line asks for.
 struct CommandLine {
   bool help = false, version = false;
-  std::string dataDir, config, os, script, screenshot;
+  std::string dataDir, config, os, script, screenshot, room;
   std::optional<std::uint64_t> seed;
   int windowW = 0, windowH = 0;
   bool fullscreen = false, headless = false, verbose = false;

@@ -10,6 +10,7 @@
 #include "app/screen_table.h"
 #include "platform/desktop_host.h"
 #include "platform/headless_driver.h"
+#include "platform/outside_text.h"
 #include "platform/storage.h"
 
 namespace {
@@ -61,6 +62,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A screen to start on instead of the start screen; one the table lacks falls back to it.
+  // Both hosts read the name after the screens are registered.
+  std::string firstScreen = c.room.empty() ? kFirstScreen : c.room;
+  auto setupScreens = [&firstScreen](Runtime& runtime) {
+    registerScreens(runtime);
+    if (!runtime.hasRoom(firstScreen)) {
+      std::cerr << "zerindel: no screen named " << shownText(firstScreen, kScriptShownCharacters)
+                << "; starting on " << kFirstScreen << "\n";
+      firstScreen = kFirstScreen;
+    }
+  };
+
   if (c.headless) {
     HeadlessOptions o;
     o.assets = *assets;
@@ -70,7 +83,7 @@ int main(int argc, char** argv) {
     o.seed = c.seed.value_or(1);
     if (c.windowW > 0) o.windowW = c.windowW, o.windowH = c.windowH;
     o.quietLog = !c.verbose;
-    HeadlessDriver driver(o, registerScreens, kFirstScreen);
+    HeadlessDriver driver(o, setupScreens, firstScreen);
     int code = 0;
     if (!c.script.empty()) {
       if (c.script == "-") {
@@ -108,5 +121,5 @@ int main(int argc, char** argv) {
   o.verbose = c.verbose;
   o.frames = c.frames;
   o.screenshot = c.screenshot;
-  return runDesktop(o, registerScreens, kFirstScreen);
+  return runDesktop(o, setupScreens, firstScreen);
 }

@@ -6,6 +6,7 @@
 #include "records/sessions_count.h"
 #include "screens/start.h"
 #include "text/translator.h"
+#include "tools/tool_rooms.h"
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
@@ -19,4 +20,5 @@ void registerScreens(Runtime& runtime) {
                    },
                    Color{255, 255, 255}});
   runtime.addRoom({"Room_Menu", 1080, 1920, [](Runtime&) {}, Color{255, 255, 255}});
+  registerToolRooms(runtime);
 }

@@ -1,5 +1,8 @@
 #include "figures/figure_export.h"
 
+#include <cmath>
+#include <optional>
+
 #include "figures/compact_text.h"
 #include "figures/diagnostics.h"
 #include "figures/figure_json.h"
@@ -8,10 +11,20 @@
 namespace figures {
 namespace {
 
-// The largest coordinate that still comes back where it was: four decimals, below 1.
-constexpr double kLargestCoordinate = 0.9999;
+// The text reduction writes exact forms for coordinates in (-2, -1), (-1, 0), [0, 1) and
+// (1, 2) (-1.5 is -15000, -0.25 is -2500, 1.25 is 12500). Exactly 1 and -1 lose their full
+// stop to the whole-number rule (written 1 and -1, read back as 1/10000), and a coordinate of
+// 2 or more in size keeps it (2.5000), so those come back elsewhere: they are held to the
+// nearest value that is written exactly, nearer zero where two are as near.
+std::optional<double> heldCoordinate(double value) {
+  constexpr double kStep = 0.0001;
+  if (!std::isfinite(value)) return 0.0;
+  if (value == 1.0 || value == -1.0) return value - std::copysign(kStep, value);
+  if (std::fabs(value) >= 2.0) return std::copysign(2.0 - kStep, value);
+  return std::nullopt;
+}
 
-void holdInsideWorkArea(nlohmann::json& record) {
+void holdWrittenForms(nlohmann::json& record) {
   auto nodes = record.find("nodes");
   if (nodes == record.end() || !nodes->is_object()) return;
   for (auto& item : nodes->items()) {
@@ -20,11 +33,11 @@ void holdInsideWorkArea(nlohmann::json& record) {
       auto it = item.value().find(axis);
       if (it == item.value().end() || !it->is_number()) continue;
       double value = it->get<double>();
-      if (value >= 0 && value < 1) continue;
-      double held = value < 0 ? 0.0 : kLargestCoordinate;
+      auto held = heldCoordinate(value);
+      if (!held) continue;
       logLine("export: node " + item.key() + " " + axis + " " + writeFigureNumber(value) +
-              " lies outside the work area, written as " + writeFigureNumber(held));
-      *it = held;
+              " has no exact written form, written as " + writeFigureNumber(*held));
+      *it = *held;
     }
   }
 }
@@ -64,7 +77,7 @@ void fillFix(ExportRecord& record) {
 }
 
 std::string encodeExportJson(nlohmann::json record, TextForm form) {
-  if (record.is_object()) holdInsideWorkArea(record);
+  if (record.is_object()) holdWrittenForms(record);
   data_reduction_struct(record);
   std::string clipboard = data_reduction_text(TextToString(writeFigureJson(record)));
   return form == TextForm::Table ? clipboardToTable(clipboard) : clipboard;

@@ -36,8 +36,9 @@ void fillFix(ExportRecord& record);
 
 // The whole export chain on an export record held as JSON: data_reduction_struct, writer
 // form, TextToString, data_reduction_text; the table form then loses its enclosing quotes.
-// Coordinates outside [0, 1) would not come back where they were, so they are held to
-// [0, 0.9999] first, with a debug log line for each node moved.
+// A node a little outside the work area comes back where it was: coordinates in (-2, 2) have
+// exact written forms, except 1 and -1, which are held to 0.9999 and -0.9999; a coordinate of
+// 2 or more in size is held to 1.9999 (or -1.9999). Each held value gets a debug log line.
 std::string encodeExportJson(nlohmann::json record, TextForm form);
 
 // As encodeExportJson, on a typed export record.

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/color.h"
@@ -97,6 +99,13 @@ class Graphics {
                                    double originY) = 0;
   virtual void freeSprite(SpriteId s) = 0;
   virtual bool saveImagePng(ImageId id, const std::string& path) = 0;
+  // Several images at once, each to its own path; true for each one written. A service may
+  // write them side by side (large contact sheets spend most of their time in the encoder).
+  virtual std::vector<bool> saveImagesPng(const std::vector<std::pair<ImageId, std::string>>& files) {
+    std::vector<bool> written;
+    for (const auto& [id, path] : files) written.push_back(saveImagePng(id, path));
+    return written;
+  }
   virtual bool saveSpritePng(SpriteId s, const std::string& path) = 0;
   // The last finished frame as the player saw it.
   virtual bool saveScreenPng(const std::string& path) = 0;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/svg_sprites.h"
@@ -721,6 +723,38 @@ bool CairoGraphics::saveSpritePng(SpriteId s, const std::string& path) {
   cairo_surface_destroy(surf);
   if (st != CAIRO_STATUS_SUCCESS) say("graphics: cannot write " + path + ": " + cairo_status_to_string(st));
   return st == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<bool> CairoGraphics::saveImagesPng(const std::vector<std::pair<ImageId, std::string>>& files) {
+  std::vector<cairo_surface_t*> surfaces;
+  for (const auto& [id, path] : files) {
+    auto it = images_.find(id);
+    surfaces.push_back(it == images_.end() ? nullptr : it->second);
+    if (surfaces.back()) cairo_surface_flush(surfaces.back());
+  }
+  // Each thread writes one surface of its own; nothing else is touched until all are joined.
+  std::vector<cairo_status_t> status(files.size(), CAIRO_STATUS_NULL_POINTER);
+  auto write = [&](std::size_t i) {
+    if (surfaces[i]) status[i] = cairo_surface_write_to_png(surfaces[i], files[i].second.c_str());
+  };
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    try {
+      workers.emplace_back(write, i);
+    } catch (const std::system_error&) {
+      write(i);  // no thread to be had: in line, as saveImagePng would
+    }
+  }
+  for (std::thread& t : workers) t.join();
+  std::vector<bool> written;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!surfaces[i])
+      say("graphics: no image " + std::to_string(files[i].first) + " to save as " + files[i].second);
+    else if (status[i] != CAIRO_STATUS_SUCCESS)
+      say("graphics: cannot write " + files[i].second + ": " + cairo_status_to_string(status[i]));
+    written.push_back(surfaces[i] && status[i] == CAIRO_STATUS_SUCCESS);
+  }
+  return written;
 }
 
 bool CairoGraphics::saveScreenPng(const std::string& path) {

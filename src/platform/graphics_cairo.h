@@ -85,6 +85,8 @@ class CairoGraphics : public Graphics {
   SpriteId spriteFromImage(ImageId id, int x, int y, int w, int h, double originX, double originY) override;
   void freeSprite(SpriteId s) override;
   bool saveImagePng(ImageId id, const std::string& path) override;
+  // One encoder thread per image: cairo's PNG writer is the slow part of a contact sheet.
+  std::vector<bool> saveImagesPng(const std::vector<std::pair<ImageId, std::string>>& files) override;
   bool saveSpritePng(SpriteId s, const std::string& path) override;
   bool saveScreenPng(const std::string& path) override;
 

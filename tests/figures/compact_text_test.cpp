@@ -90,12 +90,24 @@ TEST(CompactText, TextReductionOutsideTheWorkArea) {
     EXPECT_EQ(figures::data_reduction_text(figures::TextToString(json)), compact) << json;
 }
 
-TEST(CompactText, ExportHoldsNodesInsideTheWorkArea) {
-  CapturedDiagnostics captured;
-  auto record = figures::loadFigureSource(figures::encodeFigure(oneNode(1.0, -0.3), TextForm::Table));
-  ASSERT_TRUE(record);
-  EXPECT_EQ(record->nodes.at(1), (figures::FigureNode{9999, 0}));
-  EXPECT_EQ(captured.lines.size(), 2u);
+TEST(CompactText, ExportWritesNodesOutsideTheWorkAreaWhereTheyWere) {
+  // Value in the export record, what the loader reads back, and whether export had to hold it.
+  const struct {
+    double value;
+    double readBack;
+    bool held;
+  } cases[] = {
+      {-1.5, -15000, false},    {-0.25, -2500, false}, {1.25, 12500, false},  {1.9999, 19999, false},
+      {-1.0001, -10001, false}, {1.0, 9999, true},     {-1.0, -9999, true},   {2.5, 19999, true},
+      {-3.0, -19999, true},     {2.0, 19999, true},    {0.9999, 9999, false}, {0.0, 0, false},
+  };
+  for (const auto& c : cases) {
+    CapturedDiagnostics captured;
+    auto record = figures::loadFigureSource(figures::encodeFigure(oneNode(c.value, 0.5), TextForm::Table));
+    ASSERT_TRUE(record) << c.value;
+    EXPECT_EQ(record->nodes.at(1), (figures::FigureNode{c.readBack, 5000})) << c.value;
+    EXPECT_EQ(captured.lines.size(), c.held ? 1u : 0u) << c.value;
+  }
 }
 
 TEST(CompactText, EdgesKeepOnlyWhatDiffersFromTheDefaults) {
