@@ -1,6 +1,7 @@
 // A cloud bundle from the saved-games service, whatever it holds: unpacking never crashes,
-// writes only record maps the game knows and all of them or none, leaves every other file as
-// it was, and what it writes packs again into a bundle that unpacks.
+// writes only record maps the game knows (maps of numbers and texts), deletes nothing, leaves
+// every other file as it was, and what it writes packs again into a bundle that unpacks to
+// the same files.
 #include <map>
 #include <memory>
 
