@@ -36,7 +36,11 @@ std::string usageText() {
          "  --frames N           quit after N frames\n"
          "  --screenshot FILE    write the last frame as a PNG when quitting\n"
          "  --room NAME          start on the screen NAME (Room_Creator, Room_Creator_Order, ...)\n"
-         "  --verbose            more detail in the log\n";
+         "  --verbose            more detail in the log\n"
+         "  --sdk KEY=VALUE,...  how the simulated SDKs answer: reward=granted|denied|fail,\n"
+         "                       consent=not-required|required|fail, capped=PLACEMENT, ready=0|1,\n"
+         "                       signed-in=0|1, load=ok|fail, tracking=0..3, delay=FRAMES,\n"
+         "                       ad-frames=FRAMES, slot=none|empty|TEXT (last: takes the rest)\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -73,6 +77,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       for (const char* k : kOsKinds) known = known || v == k;
       if (!known) return {std::nullopt, "zerindel: bad value for --os: " + shown(v)};
       c.os = v;
+    } else if (a == "--sdk") {
+      if (!value(v)) return {std::nullopt, "zerindel: --sdk needs KEY=VALUE,..."};
+      SdkSettingsResult r = parseSdkSettings(v);
+      if (!r.settings) return {std::nullopt, r.error};
+      c.sdk = *r.settings;
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v) || !parseWhole(v, n, 0))

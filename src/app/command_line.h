@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk_simulated.h"
+
 // What the command line asks for.
 struct CommandLine {
   bool help = false, version = false;
@@ -12,6 +14,7 @@ struct CommandLine {
   int windowW = 0, windowH = 0;
   bool fullscreen = false, headless = false, verbose = false;
   int frames = 0;
+  SdkSimSettings sdk;  // --sdk KEY=VALUE,...: how the simulated SDKs answer
 };
 
 struct CommandLineResult {

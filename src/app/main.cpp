@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     o.seed = c.seed.value_or(1);
     if (c.windowW > 0) o.windowW = c.windowW, o.windowH = c.windowH;
     o.quietLog = !c.verbose;
+    o.sdk = c.sdk;
     HeadlessDriver driver(o, setupScreens, firstScreen);
     int code = 0;
     if (!c.script.empty()) {
@@ -121,5 +122,6 @@ int main(int argc, char** argv) {
   o.verbose = c.verbose;
   o.frames = c.frames;
   o.screenshot = c.screenshot;
+  o.sdk = c.sdk;
   return runDesktop(o, setupScreens, firstScreen);
 }

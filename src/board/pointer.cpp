@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/choose_node.h"
+#include "board/demonstration.h"
 #include "board/game_edge.h"
 #include "board/hint_hand.h"
 #include "board/node_options.h"
@@ -160,7 +161,9 @@ void Pointer::solved() {
     if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
       std::string line = "Done " + std::to_string(*id) + ": " + pathText(moves);
       r.log(line);
-      r.clipboard().setText(line);
+      // Only on Windows, where the level order is authored: elsewhere a player's clipboard
+      // is never overwritten by playing.
+      if (r.info().os == "windows") r.clipboard().setText(line);
     }
   }
   Sound_Adapter_play(kSoundSolved);
@@ -232,7 +235,8 @@ void Game_Pointer::onLeftReleased() {
   const Game_Node* end = moves.back();
   const bool tap = distance(rx, ry, pressed->x, pressed->y) < kNear;
   const bool swipe = distance(pressed->x, pressed->y, end->x, end->y) < kNear;
-  if (tap || swipe) {
+  // While the hand shows the way, a tap or swipe would queue a node behind the hand's back.
+  if ((tap || swipe) && !hintRunning()) {
     Game_Node* selected = nullptr;
     for (Game_Node* option : NodeOptions(end))
       if (distance(rx, ry, option->x, option->y) < kNear) {
@@ -274,15 +278,26 @@ void Menu_Pointer::onSolved() {
   alarm[1] = kReload;
 }
 
+void Menu_Pointer::onCreate() {
+  Pointer::onCreate();
+  hand_ = runtime().graphics().sprite("Spr_Hand");
+}
+
 void Menu_Pointer::onAlarm(int index) {
   Pointer::onAlarm(index);
-  // Alarm 1, one second after the solve: the menu rebuilds its figure and starts the
-  // demonstration again, and this pointer goes. The menu's demonstration supplies that.
+  if (index != 1) return;
+  if (const DemonstrationReloadHook& reload = demonstrationReloadHook()) reload();
+  destroy();
+}
+
+void Menu_Pointer::onDrawEnd() {
+  if (!boardPopupOpen()) drawHand(runtime().graphics(), hand_, x, y);
 }
 
 // --- free functions -----------------------------------------------------------------------------
 
 void Game_Pointer_Back() {
+  if (rt().count<Game_Pointer>() > 0) endHint();
   for (Game_Pointer* p : rt().each<Game_Pointer>()) p->undo();
 }
 

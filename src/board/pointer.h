@@ -84,20 +84,26 @@ class Game_Pointer : public Pointer {
   void onSolved() override;
 };
 
-// The menu's demonstration pointer. Alarm 1 is its reload, one second after it solves the
-// figure.
+// The menu's demonstration pointer, drawn with the hint's hand. Alarm 1 is its reload one
+// second after it solves the figure: the menu rebuilds the figure and this pointer goes.
 class Menu_Pointer : public Pointer {
  public:
   static constexpr int kReload = 60;
 
   std::string_view kind() const override { return "Menu_Pointer"; }
+  void onCreate() override;
   void onAlarm(int index) override;
+  void onDrawEnd() override;
+
+ private:
+  SpriteId hand_ = 0;
 
  protected:
   void onSolved() override;
 };
 
-// Undo one move on every player's pointer; nothing when there is none.
+// Undo one move on every player's pointer; nothing when there is none. A running hint ends
+// first, so the hand never shows a path other than the player's.
 void Game_Pointer_Back();
 // Back to the start-node choice: choosers and hint hands go, every edge is reset, a new
 // chooser waits, and every player's pointer goes (the menu's pointer stays).

@@ -165,10 +165,15 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     s.power = &power;
     s.window = &host;
     s.clock = &clock;
+    SimulatedSdks sdks(o.sdk, &storage, &log, &clock, true);
+    s.sdks = &sdks;
     s.info = makeSystemInfo(o.os, o.config);
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(clock.unixSeconds());
     Runtime runtime(s, seed);
-    runtime.setOverlay([&](Graphics& g) { dialogs.draw(g); });
+    runtime.setOverlay([&](Graphics& g) {
+      sdks.drawAd(g);
+      dialogs.draw(g);
+    });
 
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
@@ -205,6 +210,13 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       }
       if (dialogs.active()) {
         dialogs.handleEvent(e);
+        return;
+      }
+      // A shown advertisement covers the game: no press reaches the game until it closes
+      // (a release still does, so a button held when the ad began is let go).
+      if (sdks.adShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION)) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+          sdks.pressAd(e.button.x * ratio, e.button.y * ratio);
         return;
       }
       switch (e.type) {

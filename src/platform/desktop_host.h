@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "platform/sdk_simulated.h"
 
 struct DesktopOptions {
   std::filesystem::path assets;
@@ -16,6 +17,7 @@ struct DesktopOptions {
   bool verbose = false;
   int frames = 0;          // above 0: quit after this many frames
   std::string screenshot;  // with frames: the last frame as a PNG
+  SdkSimSettings sdk;      // how the simulated SDKs answer
 };
 
 // The game in a real window: SDL for the window, input and sound; cairo draws each frame.

@@ -7,6 +7,7 @@
 #include "platform/graphics_cairo.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
+#include "platform/json_limits.h"
 #include "platform/log_file.h"
 #include "platform/outside_text.h"
 
@@ -39,10 +40,13 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   s.power = &power_;
   s.window = &window_;
   s.clock = &clock_;
+  sdks_ = std::make_unique<SimulatedSdks>(options_.sdk, storage_.get(), log_.get(), &clock_, false);
+  s.sdks = sdks_.get();
   s.info = makeSystemInfo(options_.os, options_.config);
   runtime_ = std::make_unique<Runtime>(s, options_.seed);
   runtime_->input().windowX = options_.windowW / 2.0;
   runtime_->input().windowY = options_.windowH / 2.0;
+  runtime_->setOverlay([this](Graphics& g) { sdks_->drawAd(g); });
   setupRooms(*runtime_);
   if (!firstRoom.empty()) runtime_->startRoom(firstRoom);
 }
@@ -112,6 +116,22 @@ bool HeadlessDriver::screenshot(const std::string& path) {
   return graphics_->saveScreenPng(path);
 }
 
+bool HeadlessDriver::sdkEvent(const std::string& sdkAndJson) {
+  std::size_t space = sdkAndJson.find(' ');
+  if (space == std::string::npos) return false;
+  std::string sdk = sdkAndJson.substr(0, space);
+  if (!isSimulatedSdkName(sdk)) return false;
+  std::string text = sdkAndJson.substr(space + 1);
+  if (!jsonNestingWithin(text, 64)) return false;
+  nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+  if (data.is_discarded() || !data.is_object()) return false;
+  AsyncEvent e;
+  e.name = sdk;
+  e.data = std::move(data);
+  runtime_->postAsync(std::move(e));
+  return true;
+}
+
 nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json out;
   out["frame"] = runtime_->frameCount();
@@ -146,6 +166,9 @@ nlohmann::ordered_json HeadlessDriver::dump() {
                      {"y", t.y},
                      {"font", t.font == Font::Font_50 ? "Font_50" : "Font_30"}});
   out["texts"] = std::move(texts);
+  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+  for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
+  out["sdk"] = std::move(calls);
   return out;
 }
 
@@ -273,6 +296,14 @@ const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {
        [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
          if (!d.runtime().hasHostCall(a[0].text)) return std::string("no such host call");
          d.runtime().hostCall(a[0].text, a[1].text);
+         return std::string();
+       }},
+      {"sdk-event",
+       {A::Text},
+       "sdk-event SDK JSON",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.sdkEvent(a[0].text))
+           return std::string("an SDK that hears events and a JSON object are needed");
          return std::string();
        }},
       {"dump",

@@ -15,6 +15,7 @@
 #include "platform/headless/clipboard_headless.h"
 #include "platform/runtime.h"
 #include "platform/script_line.h"
+#include "platform/sdk_simulated.h"
 
 class ScriptedDialogs;
 
@@ -51,6 +52,7 @@ struct HeadlessOptions {
   int windowW = 1080, windowH = 1920;
   bool draw = true;  // false: a graphics service that draws nothing (fast unit tests)
   bool quietLog = true;
+  SdkSimSettings sdk;  // how the simulated SDKs answer
 };
 
 // The same game with headless services, frame by frame. Tests and `--headless --script` use it.
@@ -72,6 +74,7 @@ class HeadlessDriver {
   // The texts the last frame drew on the screen, in world units.
   const std::vector<DrawnText>& drawnTexts() const { return recorder_->lastFrameTexts(); }
   FixedHostWindow& window() { return window_; }
+  SimulatedSdks& sdks() { return *sdks_; }
   // The host window changes size, as a person resizing it would.
   void host(int w, int h);
 
@@ -88,6 +91,9 @@ class HeadlessDriver {
   bool answer(const std::string& text);
   bool cancel();
   bool screenshot(const std::string& path);
+  // "SDK JSON": one event map, delivered between frames to the entities that hear that SDK.
+  // False when the SDK is unknown or the text is not a JSON object.
+  bool sdkEvent(const std::string& sdkAndJson);
   // One line of state: frame, room, level, entities, and what happened since the last dump.
   nlohmann::ordered_json dump();
 
@@ -112,6 +118,7 @@ class HeadlessDriver {
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<GraphicsRecorder> recorder_;  // what the runtime draws through
   std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<SimulatedSdks> sdks_;
   std::unique_ptr<Runtime> runtime_;
   std::vector<int> keysToRelease_;
   std::size_t soundsSeen_ = 0;

@@ -254,7 +254,8 @@ void Runtime::draw() {
 }
 
 void Runtime::frame() {
-  // Asynchronous events (and dialog answers) arrive between frames.
+  // Asynchronous events (SDK answers, dialog answers) arrive between frames.
+  if (services_.sdks) services_.sdks->pump([this](AsyncEvent e) { asyncQueue_.push_back(std::move(e)); });
   if (services_.dialogs)
     for (DialogAnswer& a : services_.dialogs->takeAnswers())
       asyncQueue_.push_back(AsyncEvent{"dialog", a, {}});

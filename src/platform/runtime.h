@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdk.h"
 #include "platform/storage.h"
 #include "platform/system.h"
 
@@ -68,6 +69,7 @@ struct Services {
   Power* power = nullptr;
   HostWindow* window = nullptr;
   Clock* clock = nullptr;
+  Sdks* sdks = nullptr;
   SystemInfo info;
 };
 

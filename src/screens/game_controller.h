@@ -1,14 +1,86 @@
 #pragma once
 #include "board/solved_listener.h"
 #include "platform/runtime.h"
+#include "screens/buttons.h"
+#include "screens/popup.h"
 
-// The game screen's controller, drawn below the board. Its alarm 1 opens the level-complete
-// popup, a moment after the player's path solves the figure.
+// The game screen: it plays level `level` (1-based) of the level order.
+
+// The screen's controller, drawn below the board: it loads the level, draws the header and
+// places the buttons. Its alarm 1 opens the level-complete popup a moment after the player's
+// path solves the figure.
 class Game_Controller : public SolvedListener {
  public:
   static constexpr double kSolvedDelaySeconds = 1.5;
+  static constexpr int kButtonsDelay = 3;
 
   std::string_view kind() const override { return "Game_Controller"; }
-  void onCreate() override { depth = 1; }
+  void onCreate() override;
+  void onAlarm(int index) override;
+  void onDraw() override;
+  void onCleanUp() override;
   void onFigureSolved() override { alarm[1] = static_cast<int>(kSolvedDelaySeconds * Runtime::kFrameRate); }
+
+  // Loads the current level afresh: a new board, a new chooser, the gameplay-start hook.
+  void LoadNewGame();
 };
+
+// Back to the levels screen; a left arrow.
+class Game_Back : public Parent_image_Centered {
+ public:
+  std::string_view kind() const override { return "Game_Back"; }
+  void onCreate() override;
+  void onPressedOnImage() override;
+};
+
+// Undo one move.
+class Game_ReDo : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Game_ReDo"; }
+  void onCreate() override;
+  void onPressedOnImage() override;
+};
+
+// Reloads the level.
+class Game_Restart : public Button_Icon {
+ public:
+  std::string_view kind() const override { return "Game_Restart"; }
+  void onCreate() override;
+  void onPressedOnImage() override;
+};
+
+// Reloads the level and asks for the hint: at once on the desktop, through a rewarded
+// advertisement elsewhere. It wears an "AD" badge on every system.
+class Game_Hint : public Button_Icon {
+ public:
+  static constexpr double kBadgeRadius = 30;
+  std::string_view kind() const override { return "Game_Hint"; }
+  void onCreate() override;
+  void onDraw() override;
+  void onPressedOnImage() override;
+};
+
+// Opens the game options popup; at the header's right end.
+class Game_Options : public Parent_image_Centered {
+ public:
+  std::string_view kind() const override { return "Game_Options"; }
+  void onCreate() override;
+  void onPressedOnImage() override;
+};
+
+// The level-complete popup: it records the level, and its closing moves on to the next one.
+class Game_DONE : public Popup {
+ public:
+  std::string_view kind() const override { return "Game_DONE"; }
+  void onCreate() override;
+  void onDraw() override;
+
+ protected:
+  void onClose() override;
+
+ private:
+  SpriteId star_ = 0, title_ = 0;
+};
+
+// What the game screen's start creates.
+void Room_Game_start(Runtime& r);

@@ -1,14 +1,16 @@
 #include "screens/start.h"
 
 #include "platform/runtime.h"
+#include "presentation/palette.h"
 
 void Start_GoToNext::onCreate() {
   Runtime& r = runtime();
   if (r.services().power) r.services().power->setSaving(false);
+  Figures_Color();
   r.level = 0;
   alarm[0] = 1;
 }
 
 void Start_GoToNext::onAlarm(int index) {
-  if (index == 0) runtime().gotoRoom("Room_Menu");
+  if (index == 0) runtime().gotoNextRoom();
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/entity.h"
 
-// The start screen's driver: one frame after it is made, the game moves on to the menu.
+// The start screen's driver: power saving off, a random palette, `level` 0, and one frame
+// later the menu.
 class Start_GoToNext : public Entity {
  public:
   std::string_view kind() const override { return "Start_GoToNext"; }

@@ -273,6 +273,7 @@ TEST(Pointer, SolvedActionsRunOnce) {
   for (Game_Edge* e : b.r().each<Game_Edge>()) EXPECT_EQ(e->steps, 0);
 }
 
+// The line goes to the debug log on every desktop game screen, to the clipboard on Windows only.
 TEST(Pointer, DoneLineOnlyOnTheDesktopGameScreen) {
   const std::string expected =
       "Done " + std::to_string(*figures::Figures_Order_ByIndex(2)) + ": [2,1,4,3,2,3]";
@@ -280,12 +281,12 @@ TEST(Pointer, DoneLineOnlyOnTheDesktopGameScreen) {
     std::string os, room;
     bool controller;
     std::string clipboard;
+    bool logged;
   };
   const Case cases[] = {
-      {"linux", "Room_Game", true, expected},
-      {"windows", "Room_Game", false, expected},
-      {"android", "Room_Game", true, ""},
-      {"linux", "Room_Menu", false, ""},
+      {"linux", "Room_Game", true, "", true},          {"macos", "Room_Game", true, "", true},
+      {"windows", "Room_Game", false, expected, true}, {"android", "Room_Game", true, "", false},
+      {"linux", "Room_Menu", false, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.os + " " + c.room);
@@ -296,7 +297,7 @@ TEST(Pointer, DoneLineOnlyOnTheDesktopGameScreen) {
     EXPECT_EQ(dump["clipboard"], c.clipboard);
     bool logged = false;
     for (auto& line : dump["log"]) logged |= line == expected;
-    EXPECT_EQ(logged, !c.clipboard.empty());
+    EXPECT_EQ(logged, c.logged);
     EXPECT_EQ(b.pointer(), nullptr) << "gone, with or without a controller";
     EXPECT_EQ(b.r().count<Game_Pointer>(), 0);
   }

@@ -179,7 +179,8 @@ TEST(Popup, ADerivedKindTestsItsPressesWhenTheBaseDoes) {
   }
   EXPECT_EQ(open, (std::vector<bool>{false, false, false, true, true}));
   s.tap(p->buttonX(), p->buttonY());
-  EXPECT_FALSE(p->inputOpen());
+  // The button closed it: the popup is gone, so nothing of it may be read any more.
+  EXPECT_FALSE(ItsPopupOn());
 }
 
 TEST(Popup, WithoutAButtonOnlyAPressOutsideCloses) {

@@ -1,0 +1,91 @@
+#include "screens/buttons.h"
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "presentation/palette.h"
+#include "records/sound_switch.h"
+#include "screens/popup.h"
+
+SpriteId screenSprite(std::string_view name) {
+  return name.empty() ? 0 : rt().graphics().sprite(name);
+}
+
+void drawCentered(Graphics& g, SpriteId s, int frame, double x, double y, double xs, double ys, double angle,
+                  Color tint, double alpha) {
+  if (!s) return;
+  const double ox = (g.spriteOriginX(s) - g.spriteWidth(s) / 2) * xs;
+  const double oy = (g.spriteOriginY(s) - g.spriteHeight(s) / 2) * ys;
+  g.drawSprite(s, frame, x + ox, y + oy, xs, ys, angle, tint, alpha);
+}
+
+void Screen_Image::onCreate() {
+  sprite = screenSprite(imageName());
+}
+
+std::optional<Rect> Screen_Image::imageBox() const {
+  Graphics& g = runtime().graphics();
+  const double w = (sprite ? g.spriteWidth(sprite) : kPanelSide) * std::abs(imageXscale);
+  const double h = (sprite ? g.spriteHeight(sprite) : kPanelSide) * std::abs(imageYscale);
+  return Rect{x - w / 2, y - h / 2, w, h};
+}
+
+void Screen_Image::drawImage() {
+  Graphics& g = runtime().graphics();
+  if (sprite) {
+    drawCentered(g, sprite, imageIndex, x, y, imageXscale, imageYscale, 0, imageBlend, imageAlpha);
+    return;
+  }
+  const Rect b = *imageBox();
+  g.setColor(imageBlend);
+  g.setAlpha(imageAlpha);
+  g.rectangle(b.x, b.y, b.x + b.w, b.y + b.h, false);
+  g.setAlpha(1);
+}
+
+void Screen_Image::onDraw() {
+  drawImage();
+}
+
+void Screen_Image::dumpFields(nlohmann::ordered_json& out) const {
+  out["tint"] = colorToJson(imageBlend);
+  out["scale"] = nlohmann::ordered_json::array({imageXscale, imageYscale});
+}
+
+void Button_Icon::dumpFields(nlohmann::ordered_json& out) const {
+  Screen_Image::dumpFields(out);
+  out["icon"] = iconName;
+}
+
+void Button_Icon::onCreate() {
+  Screen_Image::onCreate();
+  imageXscale = imageYscale = 4;
+  icon = screenSprite(iconName);
+}
+
+void Button_Icon::onDraw() {
+  drawImage();
+  drawCentered(runtime().graphics(), icon, 0, x, y);
+}
+
+void Button_Icon::onPressedOnImage() {
+  if (!ItsPopupOn()) Sound_Adapter_play(kSoundClick);
+  onPress();
+}
+
+void Parent_image_Centered::onCreate() {
+  Screen_Image::onCreate();
+  if (!color) color = colors_basic::white;
+  icon = screenSprite(iconName);
+}
+
+void Parent_image_Centered::onDraw() {
+  drawImage();
+  drawCentered(runtime().graphics(), icon, 0, x, y, 1, 1, 0, color.value_or(colors_basic::white), 1);
+}
+
+void Parent_image_Centered::dumpFields(nlohmann::ordered_json& out) const {
+  Screen_Image::dumpFields(out);
+  out["icon"] = iconName;
+  out["color"] = colorToJson(color.value_or(colors_basic::white));
+}

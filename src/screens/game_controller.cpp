@@ -1,0 +1,225 @@
+#include "screens/game_controller.h"
+
+#include <string>
+
+#include "board/choose_node.h"
+#include "board/figure_load.h"
+#include "board/game_edge.h"
+#include "board/game_node.h"
+#include "board/hint_hand.h"
+#include "board/pointer.h"
+#include "board/work_space.h"
+#include "figures/figure_table.h"
+#include "presentation/palette.h"
+#include "presentation/particles.h"
+#include "presentation/view_scaler.h"
+#include "records/progress.h"
+#include "records/sound_switch.h"
+#include "screens/review_popup.h"
+#include "services/lifecycle.h"
+#include "text/translator.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 200;
+constexpr double kMargin = 0.1;
+
+int levelCount() {
+  return static_cast<int>(figures::Figures_Order_Array().size());
+}
+
+}  // namespace
+
+// --- Game_Controller ----------------------------------------------------------------------------
+
+void Game_Controller::onCreate() {
+  depth = 1;
+  particles_init();
+  LoadNewGame();
+  alarm[0] = kButtonsDelay;
+}
+
+void Game_Controller::LoadNewGame() {
+  Runtime& r = runtime();
+  r.destroyAll<Pointer>();
+  r.destroyAll<Game_ChooseNode>();
+  r.destroyAll<Game_PathPointer_Hand>();
+  LifeCycle_GamePlay_Start();
+  const WorkSpaceRect w = WorkSpace();
+  Figures_Color(r.level);
+  if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
+    Figure_Load<Game_Node, Game_Edge>(*id, w.left, w.up, w.W, w.H, kMargin);
+  } else {
+    r.destroyAll<Game_Node>();
+    r.destroyAll<Game_Edge>();
+    r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
+  }
+  r.create<Game_ChooseNode>(0, 0, 0);
+  for (Game_ReDo* b : r.each<Game_ReDo>()) b->imageBlend = colors.c1;
+  for (Game_Restart* b : r.each<Game_Restart>()) b->imageBlend = colors.c1;
+  for (Game_Hint* b : r.each<Game_Hint>()) b->imageBlend = colors.c1;
+  for (Game_Options* b : r.each<Game_Options>()) b->color = colors.c1;
+  // The back arrow too, or it would keep the colour of the first level played.
+  for (Game_Back* b : r.each<Game_Back>()) b->color = colors.c1;
+}
+
+void Game_Controller::onAlarm(int index) {
+  Runtime& r = runtime();
+  if (index == 0) {
+    const double w = r.roomWidth(), h = r.roomHeight();
+    r.create<Game_Back>(70, ViewScaler_getTop() + 100, 0);
+    r.create<Game_ReDo>(w / 2 - 180, h - 200, 0);
+    r.create<Game_Restart>(w / 2, h - 200, 0);
+    r.create<Game_Hint>(w / 2 + 180, h - 200, 0);
+  } else if (index == 1) {
+    r.create<Game_DONE>(0, 0, Popup::kDepth);
+  }
+}
+
+void Game_Controller::onDraw() {
+  Graphics& g = runtime().graphics();
+  const double top = ViewScaler_getTop();
+  g.setAlpha(1);
+  g.setColor(colors.c1);
+  g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
+  g.setColor(colors_basic::white);
+  g.text(ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
+         Font::Font_50, HAlign::Center, VAlign::Middle);
+}
+
+void Game_Controller::onCleanUp() {
+  particles_delete();
+  LifeCycle_GamePlay_End();
+}
+
+// --- buttons ------------------------------------------------------------------------------------
+
+void Game_Back::onCreate() {
+  iconName = "Spr_Icon_Back";
+  color = colors.c1;
+  Parent_image_Centered::onCreate();
+  imageXscale = imageYscale = 4;
+}
+
+void Game_Back::onPressedOnImage() {
+  if (ItsPopupOn()) return;
+  Sound_Adapter_play(kSoundClick);
+  runtime().gotoRoom("Room_Levels");
+}
+
+void Game_ReDo::onCreate() {
+  iconName = "Spr_Icon_Undo";
+  Button_Icon::onCreate();
+  imageBlend = colors.c1;
+}
+
+void Game_ReDo::onPressedOnImage() {
+  if (ItsPopupOn()) return;
+  Sound_Adapter_play(kSoundClick);
+  Game_Pointer_Back();
+}
+
+void Game_Restart::onCreate() {
+  iconName = "Spr_Icon_Restart";
+  Button_Icon::onCreate();
+  imageBlend = colors.c1;
+}
+
+void Game_Restart::onPressedOnImage() {
+  if (ItsPopupOn()) return;
+  Sound_Adapter_play(kSoundClick);
+  if (Game_Controller* c = runtime().first<Game_Controller>()) c->LoadNewGame();
+}
+
+void Game_Hint::onCreate() {
+  iconName = "Spr_Icon_Hint";
+  Button_Icon::onCreate();
+  imageBlend = colors.c1;
+}
+
+void Game_Hint::onPressedOnImage() {
+  if (ItsPopupOn()) return;
+  Runtime& r = runtime();
+  Sound_Adapter_play(kSoundClick);
+  if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
+  // The hint is free on every desktop build; elsewhere a rewarded advertisement grants it.
+  if (r.info().isDesktop())
+    LifeCycle_ShowRewardAd_Callback(true);
+  else
+    LifeCycle_ShowRewardAd();
+}
+
+void Game_Hint::onDraw() {
+  Button_Icon::onDraw();
+  const Rect b = *imageBox();
+  Graphics& g = runtime().graphics();
+  g.setAlpha(1);
+  g.setColor(Color{230, 40, 40});
+  g.circle(b.x + b.w, b.y, kBadgeRadius, false);
+  g.setColor(colors_basic::white);
+  g.text(b.x + b.w, b.y, "AD", Font::Font_30, HAlign::Center, VAlign::Middle);
+}
+
+void Game_Options::onCreate() {
+  iconName = "Spr_Icon_Options";
+  color = colors.c1;
+  Parent_image_Centered::onCreate();
+  imageXscale = imageYscale = 4;
+  x = ViewScaler_getRight() - 70;
+  y = ViewScaler_getTop() + 100;
+}
+
+void Game_Options::onPressedOnImage() {
+  if (ItsPopupOn()) return;
+  runtime().create<Game_Options_Popup>(0, 0, Popup::kDepth);
+}
+
+// --- Game_DONE ----------------------------------------------------------------------------------
+
+void Game_DONE::onCreate() {
+  Popup::onCreate();
+  Progress_DONE();
+  LifeCycle_Level_Success();
+  LifeCycle_GamePlay_End();
+  text_button = Trans("next");
+  Sound_Adapter_play(kSoundLevelComplete);
+  star_ = screenSprite("Spr_Game_Star");
+  title_ = screenSprite("Spr_Game_Title");
+}
+
+void Game_DONE::onDraw() {
+  Popup::onDraw();
+  Graphics& g = runtime().graphics();
+  struct Star {
+    double dx, dy, scale, angle;
+  };
+  static constexpr Star kStars[] = {
+      {0, -200, 1, 0},       {-180, -90, 0.11, 10}, {-150, -315, 0.14, 10},
+      {180, -150, 0.12, 10}, {160, -330, 0.19, 10},
+  };
+  for (const Star& s : kStars) drawCentered(g, star_, 0, x + s.dx, y + s.dy, s.scale, s.scale, s.angle);
+  drawCentered(g, title_, 0, x, y + 130);
+  g.setAlpha(1);
+  g.setColor(color);
+  g.text(x, y + 130, Trans("message_win"), Font::Font_50, HAlign::Center, VAlign::Middle);
+}
+
+void Game_DONE::onClose() {
+  Runtime& r = runtime();
+  // After the last level there is no next figure: the levels screen shows them all solved.
+  if (r.level >= levelCount()) {
+    r.gotoRoom("Room_Levels");
+    return;
+  }
+  const int completed = r.level;
+  r.level += 1;
+  if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
+  LifeCycle_ShowAd();
+  // The mobile builds ask once for a store review, when the tenth level's popup closes.
+  if (LifeCycle_ReviewDue(completed)) r.create<Popup_Review>(0, 0, Popup::kDepth);
+}
+
+void Room_Game_start(Runtime& r) {
+  r.create<Game_Controller>(0, 0, 1);
+  r.create<Game_Options>(0, 0, 0);
+}

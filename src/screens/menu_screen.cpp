@@ -1,0 +1,232 @@
+#include "screens/menu_screen.h"
+
+#include "board/demonstration.h"
+#include "board/figure_load.h"
+#include "board/game_edge.h"
+#include "board/game_node.h"
+#include "board/work_space.h"
+#include "presentation/palette.h"
+#include "presentation/particles.h"
+#include "presentation/view_scaler.h"
+#include "records/sound_switch.h"
+#include "screens/popup.h"
+#include "screens/settings_popups.h"
+#include "services/lifecycle.h"
+#include "text/translator.h"
+
+namespace {
+
+constexpr int kMenuPalette = 5;
+constexpr double kRaise = 75;
+constexpr double kMargin = 0.1;
+
+// Constellations on the header bar, either side of the title: a point of each group is a
+// corner of the lines drawn, offsets from the view's top-left and top-right corners.
+struct DecorPoint {
+  double dx, dy;
+  int group;
+  bool fromRight;
+};
+constexpr DecorPoint kDecor[] = {
+    {110, 60, 1, false}, {200, 150, 1, false}, {290, 80, 1, false}, {200, 150, 2, false}, {90, 170, 2, false},
+    {110, 60, 3, true},  {200, 150, 3, true},  {290, 80, 3, true},  {200, 150, 4, true},  {90, 170, 4, true},
+};
+
+}  // namespace
+
+// --- Menu_controller ----------------------------------------------------------------------------
+
+void Menu_controller::onCreate() {
+  Runtime& r = runtime();
+  particles_init();
+  // A varying seed: the pacing of interstitials and the creator's palette differ per launch.
+  const std::uint64_t t =
+      r.services().clock ? static_cast<std::uint64_t>(r.services().clock->unixSeconds()) : 0;
+  r.setSeed(t * 1000003u + r.frameCount());
+  Figures_Color(kMenuPalette);
+  popupOpenQuery() = [] { return ItsPopupOn(); };
+  demonstrationReloadHook() = [this] { LoadDemostrationFigure(kDemonstrationFigure); };
+  LoadDemostrationFigure(kDemonstrationFigure);
+
+  const double w = r.roomWidth();
+  r.create<Goto_Levels>(w / 2, 1450, 0);
+  r.create<Share>(w / 2 - 200, 1650, 0);
+  r.create<Settings>(w / 2, 1650, 0);
+  r.create<Credits>(w / 2 + 200, 1650, 0);
+  // The authoring tools and the free hint stay on every desktop build.
+  if (r.info().isDesktop()) {
+    r.create<Goto_Creator>(w / 2 - 250, 1800, 0);
+    r.create<Goto_Creator_Order>(w / 2 + 250, 1800, 0);
+  }
+  for (const DecorPoint& p : kDecor) {
+    const double px = p.fromRight ? ViewScaler_getRight() - p.dx : ViewScaler_getLeft() + p.dx;
+    r.create<Menu_Decoretive_Node>(px, ViewScaler_getTop() + p.dy, 0,
+                                   [&](Menu_Decoretive_Node& n) { n.group = p.group; });
+  }
+  color = colors.c1;
+}
+
+void Menu_controller::LoadDemostrationFigure(int id) {
+  Runtime& r = runtime();
+  r.destroyAll<Game_Node>();
+  r.destroyAll<Game_Edge>();
+  WorkSpaceRect w = WorkSpace();
+  Figure_Load<Game_Node, Game_Edge>(id, w.left, w.up - kRaise, w.W, w.H, kMargin);
+  Game_SolveThePuzzle(id);
+}
+
+void Menu_controller::onDraw() {
+  Graphics& g = runtime().graphics();
+  const double top = ViewScaler_getTop();
+  g.setAlpha(1);
+  g.setColor(color);
+  g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + 200, false);
+  g.setColor(colors_basic::white);
+  g.text(ViewScaler_getCenter(), top + 100, Trans("title"), Font::Font_50, HAlign::Center, VAlign::Middle);
+}
+
+void Menu_controller::onCleanUp() {
+  demonstrationReloadHook() = nullptr;
+  popupOpenQuery() = nullptr;
+  particles_delete();
+}
+
+void Menu_controller::dumpFields(nlohmann::ordered_json& out) const {
+  out["color"] = colorToJson(color);
+}
+
+// --- Play ---------------------------------------------------------------------------------------
+
+void Goto_Levels::onCreate() {
+  Screen_Image::onCreate();
+  imageXscale = 10;
+  imageYscale = 4;
+  imageBlend = colors.c2;
+  play_ = screenSprite("Spr_Play");
+}
+
+void Goto_Levels::onDraw() {
+  drawImage();
+  Graphics& g = runtime().graphics();
+  const Rect b = *imageBox();
+  drawCentered(g, play_, 0, b.x + 50, y);
+  g.setAlpha(1);
+  g.setColor(colors_basic::white);
+  g.text(x + 50, y, Trans("play"), Font::Font_50, HAlign::Center, VAlign::Middle);
+}
+
+void Goto_Levels::onPressedOnImage() {
+  if (ItsPopupOn()) return;
+  Sound_Adapter_play(kSoundClick);
+  runtime().gotoRoom("Room_Levels");
+}
+
+// --- icon buttons -------------------------------------------------------------------------------
+
+void Share::onCreate() {
+  iconName = "Spr_Icon_Share";
+  Button_Icon::onCreate();
+  imageBlend = colors.c2;
+}
+
+void Share::onPress() {
+  LifeCycle_Share();
+}
+
+void Settings::onCreate() {
+  iconName = "Spr_Icon_Settings";
+  Button_Icon::onCreate();
+  imageBlend = colors.c2;
+}
+
+void Settings::onPress() {
+  if (!ItsPopupOn()) runtime().create<Settings_Popup>(0, 0, Popup::kDepth);
+}
+
+void Credits::onCreate() {
+  iconName = "Spr_Icon_Credits";
+  Button_Icon::onCreate();
+  imageBlend = colors.c2;
+}
+
+void Credits::onPress() {
+  if (!ItsPopupOn()) runtime().create<Credits_Popup>(0, 0, Popup::kDepth);
+}
+
+void Goto_Creator::onCreate() {
+  Button_Icon::onCreate();
+  imageXscale = 10;
+  imageYscale = 4;
+  imageBlend = colors.c2;
+}
+
+void Goto_Creator::onPressedOnImage() {
+  runtime().gotoRoom("Room_Creator");
+}
+
+void Goto_Creator_Order::onCreate() {
+  Button_Icon::onCreate();
+  imageXscale = 10;
+  imageYscale = 4;
+  imageBlend = colors.c2;
+}
+
+void Goto_Creator_Order::onPressedOnImage() {
+  runtime().gotoRoom("Room_Creator_Order");
+}
+
+void Goto_menu::onCreate() {
+  Button_Icon::onCreate();
+  imageBlend = colors_basic::grey;
+}
+
+void Goto_menu::onStep() {
+  x = ViewScaler_getRight() - kInset;
+  y = ViewScaler_getBottom() - kInset;
+}
+
+void Goto_menu::onLeftReleased() {
+  Runtime& r = runtime();
+  const Rect b = *imageBox();
+  const double mx = r.mouseX(), my = r.mouseY();
+  if (mx >= b.x && mx < b.x + b.w && my >= b.y && my < b.y + b.h) r.gotoRoom("Room_Menu");
+}
+
+// --- decorative nodes ---------------------------------------------------------------------------
+
+void Menu_Decoretive_Node::onCreate() {
+  alarm[0] = 1;
+}
+
+void Menu_Decoretive_Node::onAlarm(int index) {
+  if (index != 0) return;
+  array.clear();
+  for (Menu_Decoretive_Node* n : runtime().each<Menu_Decoretive_Node>())
+    if (n != this && n->group == group) array.push_back(n);
+}
+
+void Menu_Decoretive_Node::onDraw() {
+  Graphics& g = runtime().graphics();
+  g.setColor(colors_basic::white);
+  g.setAlpha(kAlpha);
+  for (Menu_Decoretive_Node* n : array)
+    if (n->alive()) g.line(x, y, n->x, n->y, kLineWidth);
+  g.setAlpha(1);
+}
+
+void Menu_Decoretive_Node::dumpFields(nlohmann::ordered_json& out) const {
+  out["group"] = group;
+  out["array"] = static_cast<int>(array.size());
+}
+
+// --- screens ------------------------------------------------------------------------------------
+
+void Room_Menu_start(Runtime& r) {
+  r.create<Menu_controller>(0, 0, 0);
+  r.create<Translator_button>(0, 0, 0);
+}
+
+void Goto_menu_place(Runtime& r) {
+  r.create<Goto_menu>(ViewScaler_getRight() - Goto_menu::kInset, ViewScaler_getBottom() - Goto_menu::kInset,
+                      0);
+}

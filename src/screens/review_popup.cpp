@@ -1,0 +1,86 @@
+#include "screens/review_popup.h"
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "presentation/view_scaler.h"
+#include "services/review.h"
+#include "text/translator.h"
+
+namespace {
+
+struct Title {
+  std::string_view code, text;
+};
+constexpr Title kTitles[] = {
+    {"ar", "هل أعجبتك اللعبة؟"},     {"de", "Gefällt dir das Spiel?"},  {"en", "Do you like the game?"},
+    {"es", "¿Te gusta el juego?"},   {"fi", "Pidätkö pelistä?"},        {"fr", "Le jeu vous plaît ?"},
+    {"hr", "Sviđa li ti se igra?"},  {"id", "Suka permainan ini?"},     {"it", "Ti piace il gioco?"},
+    {"no", "Liker du spillet?"},     {"pl", "Podoba ci się gra?"},      {"pt", "Gostou do jogo?"},
+    {"ru", "Вам нравится игра?"},    {"sr", "Да ли ти се свиђа игра?"}, {"sv", "Gillar du spelet?"},
+    {"tl", "Gusto mo ba ang laro?"},
+};
+constexpr double kTitleAbove = 200;
+constexpr double kDimAlpha = 0.3;  // as every popup dims the view
+
+}  // namespace
+
+std::string_view Popup_Review_title(std::string_view code) {
+  for (const Title& t : kTitles)
+    if (t.code == code) return t.text;
+  return "Do you like the game?";
+}
+
+void Popup_Review::onCreate() {
+  Popup::onCreate();
+  if (Review_done()) {
+    destroy();
+    return;
+  }
+  text.clear();
+  text_button.clear();
+  frameYscale = kFrameYscale;
+}
+
+void Popup_Review::onDraw() {
+  Graphics& g = runtime().graphics();
+  g.setColor(color);
+  g.setAlpha(kDimAlpha);
+  g.rectangle(ViewScaler_getLeft(), ViewScaler_getTop(), ViewScaler_getRight(), ViewScaler_getBottom(),
+              false);
+  g.setAlpha(1);
+  g.drawSprite(sprite, 0, x, y, frameXscale, frameYscale, 0, color);
+}
+
+void Popup_Review::onStep() {
+  if (closed() || !alive()) return;
+  Runtime& r = runtime();
+  // A press on a star is the review; anything else is the popup base's closing rule.
+  if (inputGuard == 0 && r.input().leftPressed) {
+    const double gx = mouse_gui_x(), gy = mouse_gui_y();
+    const double cx = X_toGUI(x), cy = Y_toGUI(y);
+    for (const Offset& s : kStars)
+      if (std::hypot(gx - (cx + s.dx), gy - (cy + s.dy)) < kStarReach) {
+        userEvent0();
+        return;
+      }
+  }
+  Popup::onStep();
+}
+
+void Popup_Review::userEvent0() {
+  Review_rate();
+  close();
+}
+
+void Popup_Review::onDrawGui() {
+  Graphics& g = runtime().graphics();
+  const double cx = X_toGUI(x), cy = Y_toGUI(y);
+  g.setColor(colors_basic::white);
+  g.setAlpha(1);
+  g.text(cx, cy - kTitleAbove, std::string(Popup_Review_title(Translator_ISO_639)), Font::Font_50,
+         HAlign::Center, VAlign::Middle);
+  SpriteId star = g.sprite("Spr_Review_star");
+  for (const Offset& s : kStars)
+    g.drawSprite(star, 0, cx + s.dx, cy + s.dy, kStarScale, kStarScale, 0, colors_basic::white);
+}

@@ -1,0 +1,211 @@
+#include "screens/settings_popups.h"
+
+#include <cmath>
+
+#include "platform/storage.h"
+#include "presentation/view_scaler.h"
+#include "records/record_files.h"
+#include "records/sound_switch.h"
+#include "text/translator.h"
+
+// ZERINDEL_PRIVACY_URL and the ZERINDEL_CREDIT_ names are build settings (CMake cache variables).
+
+// --- Settings_Popup -----------------------------------------------------------------------------
+
+void Settings_Popup::onCreate() {
+  Popup::onCreate();
+  text = Trans("settings");
+  text_button = Trans("close");
+  sound = Sound_Adapter_get();
+  row_ = screenSprite("Spr_9slice");
+  soundIcon_ = screenSprite("Spr_Sound");
+  privacy_ = screenSprite("Spr_Privacy");
+  language_ = screenSprite("Spr_Languaje");
+}
+
+void Settings_Popup::onStep() {
+  Popup::onStep();
+  if (!inputOpen()) return;
+  Runtime& r = runtime();
+  if (!r.input().leftPressed) return;
+  const double mx = r.mouseX(), my = r.mouseY();
+  auto near = [&](int row) { return std::hypot(mx - rowX(), my - rowY(row)) < kRowReach; };
+  if (near(0)) {
+    sound = !sound;
+    Sound_Adapter_set(sound);
+    Sound_Adapter_play(kSoundClick);
+  } else if (near(1)) {
+    if (r.services().browser) r.services().browser->open(ZERINDEL_PRIVACY_URL);
+    Sound_Adapter_play(kSoundClick);
+  } else if (near(2)) {
+    Sound_Adapter_play(kSoundClick);
+    r.create<Translator_Popup>(0, 0, kDepth);
+    close();
+  }
+}
+
+void Settings_Popup::onDraw() {
+  Popup::onDraw();
+  Graphics& g = runtime().graphics();
+  struct Row {
+    SpriteId icon;
+    int frame;
+    std::string label;
+  };
+  const Row rows[] = {
+      {soundIcon_, sound ? 1 : 0, Trans("sound") + ": " + Trans(sound ? "on" : "off")},
+      {privacy_, 0, Trans("privacy")},
+      {language_, 0, Trans("idiom")},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const double ry = rowY(i);
+    drawCentered(g, row_, 0, rowX(), ry, 3, 3, 0, color);
+    drawCentered(g, rows[i].icon, rows[i].frame, rowX(), ry);
+    g.setAlpha(1);
+    g.setColor(color);
+    g.text(rowX() + 100, ry, rows[i].label, Font::Font_50, HAlign::Left, VAlign::Middle);
+  }
+}
+
+void Settings_Popup::dumpFields(nlohmann::ordered_json& out) const {
+  Popup::dumpFields(out);
+  out["sound"] = sound;
+}
+
+// --- Credits_Popup ------------------------------------------------------------------------------
+
+std::string creditsText() {
+  struct Role {
+    const char* key;
+    std::vector<const char*> names;
+  };
+  const Role roles[] = {
+      {"credits_project_manager", {ZERINDEL_CREDIT_MANAGER}},
+      {"credits_Programmer", {ZERINDEL_CREDIT_PROGRAMMER}},
+      {"credits_art", {ZERINDEL_CREDIT_ART}},
+      {"credits_project_figures", {ZERINDEL_CREDIT_FIGURES_1, ZERINDEL_CREDIT_FIGURES_2}},
+  };
+  std::string out;
+  bool firstRole = true;
+  for (const Role& role : roles) {
+    if (!firstRole) out += "\n";
+    firstRole = false;
+    out += Trans(role.key) + ": \n";
+    for (const char* name : role.names) out += std::string(name) + " \n";
+  }
+  return out;
+}
+
+void Credits_Popup::onCreate() {
+  Popup::onCreate();
+  text = Trans("credits");
+  text_button = Trans("close");
+  frameYscale = 32;
+}
+
+void Credits_Popup::onDraw() {
+  Popup::onDraw();
+  Graphics& g = runtime().graphics();
+  g.setAlpha(1);
+  g.setColor(color);
+  g.text(x, y - 50, creditsText(), Font::Font_30, HAlign::Center, VAlign::Middle);
+}
+
+// --- the language chooser -----------------------------------------------------------------------
+
+std::vector<LanguageEntry> lenguajeConfig;
+
+const std::vector<std::string>& chooserLanguages() {
+  static const std::vector<std::string> codes = {"en", "es", "ru", "pt", "de", "fr", "it", "pl",
+                                                 "ar", "id", "no", "tl", "sv", "fi", "hr"};
+  return codes;
+}
+
+void Translator_Popup::onCreate() {
+  Popup::onCreate();
+  frameYscale = 37;
+  renewTexts();
+  lenguajeConfig.clear();
+  for (const std::string& code : chooserLanguages()) lenguajeConfig.push_back({"Spr_Flag_" + code, code});
+  Runtime& r = runtime();
+  const double top = frameTop();
+  for (std::size_t i = 0; i < lenguajeConfig.size(); ++i) {
+    const LanguageEntry& e = lenguajeConfig[i];
+    const double fx = x + 240.0 * static_cast<double>(i % 3) - 150;
+    const double fy = top + 175 + 140.0 * static_cast<double>(i / 3) + 30;
+    r.create<Translator_flag>(fx, fy, depth - 1, [&](Translator_flag& f) {
+      f.ISO_639 = e.ISO;
+      f.flagName = e.flag;
+    });
+  }
+}
+
+void Translator_Popup::renewTexts() {
+  text = Trans("idiom");
+  text_button = Trans("close");
+}
+
+void Translator_Popup::onClose() {
+  runtime().destroyAll<Translator_flag>();
+  runtime().restartRoom();
+}
+
+void Translator_flag::onCreate() {
+  Screen_Image::onCreate();
+  imageXscale = imageYscale = ISO_639 == Translator_ISO_639 ? kScaleCurrent : kScale;
+}
+
+void Translator_flag::onPressedOnImage() {
+  Sound_Adapter_play(kSoundClick);
+  Translator_setidiom(ISO_639);
+  for (Translator_Popup* p : runtime().each<Translator_Popup>()) p->renewTexts();
+  rescaleFlags();
+}
+
+void rescaleFlags() {
+  for (Translator_flag* f : rt().each<Translator_flag>())
+    f->imageXscale = f->imageYscale =
+        f->ISO_639 == Translator_ISO_639 ? Translator_flag::kScaleCurrent : Translator_flag::kScale;
+}
+
+void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {
+  out["ISO_639"] = ISO_639;
+  Screen_Image::dumpFields(out);
+}
+
+// --- Translator_button --------------------------------------------------------------------------
+
+void Translator_button::onCreate() {
+  Runtime& r = runtime();
+  if (r.info().config == "InstantGames") {
+    destroy();
+    return;
+  }
+  if (!r.storage().exists(kLanguageAskedFile)) {
+    r.create<Translator_Popup>(0, 0, Popup::kDepth);
+    r.storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
+  }
+  alarm[0] = 1;
+  x = ViewScaler_getLeft() + kCorner;
+  y = ViewScaler_getTop() + kCorner;
+}
+
+void Translator_button::onAlarm(int index) {
+  if (index != 0) return;
+  alarm[0] = 1;
+  x = ViewScaler_getLeft() + kCorner;
+  y = ViewScaler_getTop() + kCorner;
+}
+
+void Translator_button::onStep() {
+  Runtime& r = runtime();
+  if (!r.input().leftPressed || ItsPopupOn()) return;
+  if (std::hypot(r.mouseX() - x, r.mouseY() - y) < kReach) r.create<Translator_Popup>(0, 0, Popup::kDepth);
+}
+
+void Translator_button::onDraw() {
+  Graphics& g = runtime().graphics();
+  g.setAlpha(1);
+  g.setColor(colors_basic::white);
+  g.text(x, y, Translator_ISO_639, Font::Font_30, HAlign::Center, VAlign::Middle);
+}

@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "screens/buttons.h"
+#include "screens/popup.h"
+
+// The settings popup: the sound switch, the privacy page and the way to the language chooser,
+// one row each.
+class Settings_Popup : public Popup {
+ public:
+  static constexpr double kRowReach = 75;
+  static constexpr double kRowGap = 150;
+
+  std::string_view kind() const override { return "Settings_Popup"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onStep() override;
+  void onDraw() override;
+
+  // The centre of row 0 (sound), 1 (privacy) or 2 (language).
+  double rowX() const { return frameLeft() + 200; }
+  double rowY(int row) const { return y - 200 + kRowGap * row; }
+
+  bool sound = true;
+
+ private:
+  SpriteId row_ = 0, soundIcon_ = 0, privacy_ = 0, language_ = 0;
+};
+
+// The people behind the game, by role.
+class Credits_Popup : public Popup {
+ public:
+  std::string_view kind() const override { return "Credits_Popup"; }
+  void onCreate() override;
+  void onDraw() override;
+};
+
+// The credits block as the popup shows it, in the current language.
+std::string creditsText();
+
+struct LanguageEntry {
+  std::string flag;  // the flag's sprite name
+  std::string ISO;
+};
+// The languages a player can choose, in the chooser's order; rebuilt when a chooser opens.
+extern std::vector<LanguageEntry> lenguajeConfig;
+// The 15 codes of the chooser, in order.
+const std::vector<std::string>& chooserLanguages();
+
+// The language chooser: 15 flags in five rows of three. Picking one switches the language at
+// once; closing the chooser restarts the screen in it.
+class Translator_Popup : public Popup {
+ public:
+  std::string_view kind() const override { return "Translator_Popup"; }
+  void onCreate() override;
+
+  // Takes the title and the button's text again, in the language now current.
+  void renewTexts();
+
+ protected:
+  void onClose() override;
+};
+
+// A flag of the chooser; pressed on its image, it picks its language.
+class Translator_flag : public Screen_Image {
+ public:
+  static constexpr double kScale = 1.5, kScaleCurrent = 1.7;
+
+  std::string_view kind() const override { return "Translator_flag"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onPressedOnImage() override;
+
+  std::string ISO_639;
+  std::string flagName;
+
+ protected:
+  std::string_view imageName() const override { return flagName; }
+};
+
+// Every flag at 1.7 where its code is the current language, else at 1.5.
+void rescaleFlags();
+
+// The current language's code in the view's top-left corner; a press near it opens the
+// chooser, which also opens by itself on the very first start.
+class Translator_button : public Entity {
+ public:
+  static constexpr double kReach = 50;
+  static constexpr double kCorner = 30;
+
+  std::string_view kind() const override { return "Translator_button"; }
+  void onCreate() override;
+  void onAlarm(int index) override;
+  void onStep() override;
+  void onDraw() override;
+};

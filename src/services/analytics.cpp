@@ -1,0 +1,36 @@
+#include "services/analytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime.h"
+#include "services/configuration.h"
+
+namespace {
+void send(const char* name, const nlohmann::json& params) {
+  if (Sdks* sdk = Configuration_sdks()) sdk->analytics().logEvent(name, params.dump());
+}
+}  // namespace
+
+void Analytics_setCurrentScreen::onCreate() {
+  persistent = true;
+  // Made while the first screen starts, so that start is reported too.
+  onRoomStart();
+}
+
+void Analytics_setCurrentScreen::onRoomStart() {
+  send("level_start", {{"level_name", runtime().roomName()}});
+}
+
+void Analitycs_level_start(const std::string& value) {
+  send("level_start", {{"level_name", value}});
+}
+void Analitycs_level_start(int value) {
+  Analitycs_level_start(std::to_string(value));
+}
+
+void Analitycs_level_success(const std::string& value) {
+  send("level_end", {{"level_name", value}, {"success", "true"}});
+}
+void Analitycs_level_success(int value) {
+  Analitycs_level_success(std::to_string(value));
+}

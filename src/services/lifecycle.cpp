@@ -1,0 +1,96 @@
+#include "services/lifecycle.h"
+
+#include <utility>
+
+#include "platform/runtime.h"
+#include "services/configuration.h"
+#include "services/play_instant_games.h"
+#include "services/review.h"
+#include "text/translator.h"
+
+namespace {
+
+std::function<void()>& hintStarter() {
+  static std::function<void()> start;
+  return start;
+}
+
+// Interstitials are considered only after the first levels, and then one time in five.
+constexpr int kAdLevelThreshold = 3;
+constexpr double kAdChance = 5;
+
+}  // namespace
+
+void LifeCycle_GameCreated() {
+  Sdks* sdk = Configuration_sdks();
+  if (sdk && Configuration_is(kConfigPoki)) sdk->portal().init();
+}
+
+void LifeCycle_GamePlay_Start() {
+  Sdks* sdk = Configuration_sdks();
+  if (sdk && Configuration_is(kConfigPoki)) sdk->portal().gameplayStart();
+}
+
+void LifeCycle_GamePlay_End() {
+  Sdks* sdk = Configuration_sdks();
+  if (sdk && Configuration_is(kConfigPoki)) sdk->portal().gameplayStop();
+}
+
+void LifeCycle_Level_Success() {
+  PlayInstantGames_Update();
+}
+
+void LifeCycle_ShowAd() {
+  if (!Runtime::exists()) return;
+  Runtime& r = rt();
+  if (r.level <= kAdLevelThreshold) return;
+  if (r.random(kAdChance) >= 1) return;
+  Sdks* sdk = Configuration_sdks();
+  if (!sdk) return;
+  if (Configuration_is(kConfigPoki)) {
+    sdk->portal().commercialBreak("CommercialBreak", LifeCycle_ShowAd_Callback);
+  } else if (Configuration_is(kConfigInstantGames)) {
+    sdk->instantGames().showInterstitial(LifeCycle_ShowAd_Callback);
+  } else if (Configuration_is(kConfigMobile)) {
+    sdk->consentAds().showInterstitial();
+  } else if (Configuration_is(kConfigMobileQuorvane)) {
+    PlacementAdSdk& ads = sdk->placementAds();
+    if (ads.isPlacementCapped("DefaultInterstitial")) return;
+    if (ads.isInterstitialReady()) ads.showInterstitial("DefaultInterstitial");
+  }
+}
+
+void LifeCycle_ShowAd_Callback() {}
+
+void LifeCycle_ShowRewardAd() {
+  Sdks* sdk = Configuration_sdks();
+  if (!sdk) return;
+  if (Configuration_is(kConfigPoki)) {
+    sdk->portal().rewardedBreak("RewardedBreak", LifeCycle_ShowRewardAd_Callback);
+  } else if (Configuration_is(kConfigInstantGames)) {
+    sdk->instantGames().showRewardedVideo(LifeCycle_ShowRewardAd_Callback);
+  } else if (Configuration_is(kConfigMobile)) {
+    sdk->consentAds().showRewardedVideo();
+  } else if (Configuration_is(kConfigMobileQuorvane)) {
+    PlacementAdSdk& ads = sdk->placementAds();
+    if (ads.isPlacementCapped("DefaultRewardedVideo")) return;
+    if (ads.isRewardedVideoAvailable()) ads.showRewardedVideo("DefaultRewardedVideo");
+  }
+}
+
+void LifeCycle_ShowRewardAd_Callback(bool granted) {
+  if (granted && hintStarter()) hintStarter()();
+}
+
+void LifeCycle_Share() {
+  Sdks* sdk = Configuration_sdks();
+  if (sdk && Configuration_is(kConfigMobile)) sdk->share().share(Trans("title"), "text/plain", kShareContent);
+}
+
+bool LifeCycle_ReviewDue(int completedLevel) {
+  return Configuration_isMobile() && completedLevel == 10 && !Review_done();
+}
+
+void LifeCycle_setHintStarter(std::function<void()> start) {
+  hintStarter() = std::move(start);
+}

@@ -1,0 +1,116 @@
+#include "services/play_instant_games.h"
+
+#include "platform/json_limits.h"
+#include "platform/runtime.h"
+#include "records/cloud_bundle.h"
+#include "services/configuration.h"
+#include "services/sdk_events.h"
+
+namespace {
+
+constexpr const char* kWho = "PlayInstantGames";
+
+CloudSaveSdk* cloud() {
+  Sdks* sdk = Configuration_sdks();
+  return sdk ? &sdk->cloud() : nullptr;
+}
+
+nlohmann::json requestId(const std::optional<long long>& id) {
+  return id ? nlohmann::json(*id) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+void PlayInstantGames::dumpFields(nlohmann::ordered_json& out) const {
+  out["request_read"] = requestId(request_read);
+  out["request_write"] = requestId(request_write);
+}
+
+void PlayInstantGames::onCreate() {
+  persistent = true;
+  request_read.reset();
+  request_write.reset();
+  if (CloudSaveSdk* c = cloud()) c->checkSignedIn();
+}
+
+void PlayInstantGames_Update() {
+  if (!Runtime::exists()) return;
+  Runtime& r = rt();
+  r.log("PlayInstantGames_Update");
+  CloudSaveSdk* c = cloud();
+  if (!c) return;
+  for (PlayInstantGames* p : r.each<PlayInstantGames>()) p->request_write = c->openSlot(kCloudSlotName);
+}
+
+void PlayInstantGames::onAsync(const AsyncEvent& event) {
+  if (event.name != kCloudEvents) return;
+  runtime().log("PlayInstantGames: " + SdkEvent_dump(event.data));
+  auto t = SdkEvent_type(event, kCloudEvents, kWho);
+  if (!t) return;
+  if (*t == "sign_in_status")
+    onSignInStatus(event.data);
+  else if (*t == "saved_games")
+    onSavedGames(event.data);
+  else if (*t == "slot_opened")
+    onSlotOpened(event.data);
+  // A finished commit, whatever its outcome, and any other event ask for nothing.
+}
+
+void PlayInstantGames::onSignInStatus(const nlohmann::json& e) {
+  auto success = SdkEvent_bool(e, "success", kWho);
+  if (!success || !*success) return;
+  auto signedIn = SdkEvent_bool(e, "isAuthenticated", kWho);
+  CloudSaveSdk* c = cloud();
+  if (!signedIn || !c) return;
+  if (*signedIn)
+    c->listSavedGames(true);
+  else
+    c->signIn();
+}
+
+void PlayInstantGames::onSavedGames(const nlohmann::json& e) {
+  auto success = SdkEvent_bool(e, "success", kWho);
+  if (!success || !*success) return;
+  auto text = SdkEvent_text(e, "snapshots", kWho);
+  CloudSaveSdk* c = cloud();
+  if (!text || !c) return;
+  nlohmann::json list = jsonNestingWithin(*text, 64) ? nlohmann::json::parse(*text, nullptr, false)
+                                                     : nlohmann::json(nlohmann::json::value_t::discarded);
+  if (list.is_discarded() || !list.is_array()) {
+    runtime().log("PlayInstantGames: ignored a saved-games list that is not a JSON array");
+    return;
+  }
+  for (const nlohmann::json& slot : list) {
+    if (!slot.is_object()) continue;
+    auto name = slot.find("uniqueName");
+    if (name != slot.end() && name->is_string() && name->get<std::string>() == kCloudSlotName) {
+      request_read = c->openSlot(kCloudSlotName);
+      return;
+    }
+  }
+  c->createSlot(kCloudSlotName, "", "", "");
+}
+
+void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
+  auto success = SdkEvent_bool(e, "success", kWho);
+  if (!success || !*success) return;
+  auto ind = SdkEvent_integer(e, "ind", kWho);
+  CloudSaveSdk* c = cloud();
+  if (!ind || !c) return;
+  nlohmann::json ids = {requestId(request_read), requestId(request_write), *ind};
+  runtime().log("request ids: " + ids.dump());
+  if (request_read && *ind == *request_read) {
+    auto data = SdkEvent_text(e, "data", kWho);
+    if (data) {
+      runtime().log("Open Data: " + *data);
+      // The bundle reader checks the whole text before it writes anything.
+      if (!data->empty()) PlayInstantGames_Data_toFiles(*data);
+    }
+    c->discardAndClose(kCloudSlotName);
+  }
+  if (request_write && *ind == *request_write) {
+    std::string bundle = PlayInstantGames_Data_toString(kCloudBundleFiles);
+    runtime().log(bundle);
+    c->commitAndClose(kCloudSlotName, "", bundle, "");
+  }
+}

@@ -1,0 +1,16 @@
+#include "services/review.h"
+
+#include "platform/runtime.h"
+#include "records/record_files.h"
+#include "services/configuration.h"
+
+bool Review_done() {
+  return Runtime::exists() && rt().storage().exists(kReviewFile);
+}
+
+void Review_rate() {
+  if (!Runtime::exists()) return;
+  if (!rt().storage().saveMap(kReviewFile, nlohmann::json::object()))
+    rt().log("Review: could not write " + std::string(kReviewFile));
+  if (Sdks* sdk = Configuration_sdks()) sdk->review().requestReview();
+}

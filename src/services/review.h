@@ -1,0 +1,8 @@
+#pragma once
+
+// The store review prompt's side of the services; the popup that asks stands with the screens.
+
+// Whether the review prompt has been used: the marker "Review.dat" exists.
+bool Review_done();
+// Writes the empty marker "Review.dat", then opens the store's review prompt.
+void Review_rate();

@@ -1,0 +1,48 @@
+#include "services/sdk_events.h"
+
+#include "platform/runtime.h"
+
+namespace {
+void reject(const char* who, const std::string& why) {
+  if (Runtime::exists()) rt().log(std::string(who) + ": ignored an SDK event " + why);
+}
+}  // namespace
+
+std::string SdkEvent_dump(const nlohmann::json& map) {
+  return map.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::string> SdkEvent_type(const AsyncEvent& event, const char* sdk, const char* who) {
+  if (event.name != sdk) return std::nullopt;
+  if (!event.data.is_object()) {
+    reject(who, "that is not a key-value map");
+    return std::nullopt;
+  }
+  auto t = event.data.find("type");
+  if (t == event.data.end() || !t->is_string()) {
+    reject(who, "without a text 'type': " + SdkEvent_dump(event.data));
+    return std::nullopt;
+  }
+  return t->get<std::string>();
+}
+
+std::optional<bool> SdkEvent_bool(const nlohmann::json& map, const char* key, const char* who) {
+  auto v = map.find(key);
+  if (v != map.end() && v->is_boolean()) return v->get<bool>();
+  reject(who, std::string("whose '") + key + "' is not true or false: " + SdkEvent_dump(map));
+  return std::nullopt;
+}
+
+std::optional<long long> SdkEvent_integer(const nlohmann::json& map, const char* key, const char* who) {
+  auto v = map.find(key);
+  if (v != map.end() && v->is_number_integer()) return v->get<long long>();
+  reject(who, std::string("whose '") + key + "' is not a whole number: " + SdkEvent_dump(map));
+  return std::nullopt;
+}
+
+std::optional<std::string> SdkEvent_text(const nlohmann::json& map, const char* key, const char* who) {
+  auto v = map.find(key);
+  if (v != map.end() && v->is_string()) return v->get<std::string>();
+  reject(who, std::string("whose '") + key + "' is not a text: " + SdkEvent_dump(map));
+  return std::nullopt;
+}

@@ -1,0 +1,13 @@
+#include "services/tracking_permission.h"
+
+#include "platform/runtime.h"
+#include "services/configuration.h"
+
+void AppTrackingTransparency::onCreate() {
+  Sdks* sdk = Configuration_sdks();
+  if (sdk && runtime().info().os == "ios") {
+    TrackingSdk& t = sdk->tracking();
+    if (t.available() && t.status() == 0) t.request();
+  }
+  destroy();
+}

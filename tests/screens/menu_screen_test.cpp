@@ -1,0 +1,154 @@
+// The start screen, the menu with its demonstration and buttons, the tool screens' way back.
+#include <gtest/gtest.h>
+
+#include "board/demonstration.h"
+#include "board/game_edge.h"
+#include "board/pointer.h"
+#include "presentation/palette.h"
+#include "screens/menu_screen.h"
+#include "screens/popup.h"
+#include "screens/settings_popups.h"
+#include "screens/start.h"
+#include "screens_fixture.h"
+
+using namespace screens_test;
+
+TEST(StartScreen, SetsTheFirstStateAndOpensTheMenuAFrameLater) {
+  GameSetup s;
+  s.room = "Room_Start";
+  s.level = 7;
+  Game g(s);
+  EXPECT_EQ(g.r().level, 0);
+  EXPECT_EQ(g.d().power().saving, false);
+  EXPECT_EQ(g.r().roomName(), "Room_Start");
+  g.frames(2);
+  EXPECT_EQ(g.r().roomName(), "Room_Menu");
+}
+
+TEST(Menu, DesktopsShowSixButtonsOtherSystemsFour) {
+  struct Case {
+    const char* os;
+    int tools;
+  };
+  for (Case c :
+       {Case{"linux", 2}, Case{"windows", 2}, Case{"macos", 2}, Case{"android", 0}, Case{"ios", 0}}) {
+    SCOPED_TRACE(c.os);
+    GameSetup s;
+    s.os = c.os;
+    Game g(s);
+    g.frames(2);
+    EXPECT_EQ(g.count<Goto_Levels>() + g.count<Share>() + g.count<Settings>() + g.count<Credits>(), 4);
+    EXPECT_EQ(g.count<Goto_Creator>() + g.count<Goto_Creator_Order>(), c.tools);
+    EXPECT_EQ(g.get<Goto_Levels>()->x, 540);
+    EXPECT_EQ(g.get<Goto_Levels>()->y, 1450);
+    EXPECT_EQ(g.get<Share>()->x, 340);
+    EXPECT_EQ(g.get<Credits>()->x, 740);
+    EXPECT_EQ(g.get<Credits>()->y, 1650);
+  }
+}
+
+TEST(Menu, IsAlwaysInPaletteFiveAndShowsTheTitle) {
+  Figures_Color(2);
+  Game g;
+  g.frames(2);
+  EXPECT_EQ(g.get<Menu_controller>()->color, (Color{121, 120, 255}));
+  EXPECT_EQ(g.get<Settings>()->imageBlend, (Color{196, 122, 255}));
+  EXPECT_TRUE(g.drew("Zerindel"));
+  EXPECT_TRUE(g.drew("Play"));
+}
+
+TEST(Menu, TheDemonstrationRunsAndStartsOverOneSecondAfterTheSolve) {
+  Game g;
+  g.frames(1);
+  Menu_Pointer* first = g.get<Menu_Pointer>();
+  ASSERT_NE(first, nullptr);
+  const std::size_t moves = first->moves.size();
+  int solvedAt = -1;
+  for (int i = 0; i < 19 * static_cast<int>(moves) + 10 && solvedAt < 0; ++i) {
+    g.frames();
+    for (int s : g.sounds())
+      if (s == 4) solvedAt = i;
+  }
+  ASSERT_GE(solvedAt, 0) << "the demonstration solves the figure";
+  g.frames(59);
+  EXPECT_EQ(g.count<Menu_Pointer>(), 1);
+  EXPECT_EQ(g.get<Menu_Pointer>()->moves_ind, static_cast<int>(moves));
+  g.frames(2);
+  ASSERT_EQ(g.count<Menu_Pointer>(), 1);
+  EXPECT_EQ(g.get<Menu_Pointer>()->moves_ind, 1) << "a new demonstration from its start";
+  for (Game_Edge* e : g.r().each<Game_Edge>()) EXPECT_EQ(e->steps, e->stepsStart) << "a fresh board";
+}
+
+TEST(Menu, UnderAPopupPlaySettingsAndCreditsDoNothingAndShareStillShares) {
+  Game g;
+  g.frames(2);
+  EXPECT_FALSE(boardPopupOpen());
+  g.clickOn<Settings>();
+  ASSERT_EQ(g.count<Settings_Popup>(), 1);
+  EXPECT_TRUE(boardPopupOpen()) << "the demonstration's hand hides under the popup";
+  g.frames(4);
+  g.sounds();
+  // Each of these lies outside the popup's frame and so also closes it: open it again each time.
+  for (int i = 0; i < 2; ++i) {
+    if (!ItsPopupOn()) {
+      g.clickOn<Credits>();
+      g.frames(4);
+    }
+    g.sounds();
+    Entity* b = i == 0 ? static_cast<Entity*>(g.get<Goto_Levels>()) : g.get<Share>();
+    g.click(b->x, b->y);
+    // Play lies under the popup's own button, whose click closes the popup; Share lies
+    // outside the frame, which closes it silently.
+    EXPECT_EQ(g.sounds(), i == 0 ? std::vector<int>{kSoundClick} : std::vector<int>{}) << b->kind();
+    EXPECT_EQ(g.r().roomName(), "Room_Menu");
+    EXPECT_EQ(g.count<Settings_Popup>() + g.count<Credits_Popup>(), 0) << "closed by its own rule";
+  }
+  g.clickOn<Goto_Levels>();
+  EXPECT_EQ(g.r().roomName(), "Room_Levels");
+}
+
+TEST(Menu, DecorativeNodesJoinTheirGroup) {
+  Game g;
+  g.frames(2);
+  std::map<int, int> groupSize;
+  for (Menu_Decoretive_Node* n : g.r().each<Menu_Decoretive_Node>()) ++groupSize[n->group];
+  ASSERT_GE(groupSize.size(), 2u);
+  for (Menu_Decoretive_Node* n : g.r().each<Menu_Decoretive_Node>()) {
+    EXPECT_EQ(static_cast<int>(n->array.size()), groupSize[n->group] - 1);
+    for (Menu_Decoretive_Node* o : n->array) {
+      EXPECT_NE(o, n);
+      EXPECT_EQ(o->group, n->group);
+    }
+  }
+}
+
+TEST(ToolScreens, GotoMenuActsOnReleaseOverIt) {
+  GameSetup s;
+  s.room = "Room_Creator";
+  Game g(s);
+  g.frames(1);
+  Goto_menu* b = g.get<Goto_menu>();
+  ASSERT_NE(b, nullptr);
+  g.d().press(b->x, b->y);
+  g.frames(3);
+  EXPECT_EQ(g.r().roomName(), "Room_Creator");
+  g.d().release(b->x + 500, b->y + 500);
+  g.frames();
+  EXPECT_EQ(g.r().roomName(), "Room_Creator") << "released elsewhere";
+  g.d().press(b->x + 500, b->y + 500);
+  g.frames();
+  g.d().release(b->x, b->y);
+  g.frames();
+  EXPECT_EQ(g.r().roomName(), "Room_Menu");
+}
+
+TEST(Menu, ToolButtonsOpenTheirScreens) {
+  Game g;
+  g.frames(2);
+  g.clickOn<Goto_Creator_Order>();
+  EXPECT_EQ(g.r().roomName(), "Room_Creator_Order");
+  g.clickOn<Goto_menu>();
+  g.frames(2);
+  g.clickOn<Goto_Creator>();
+  EXPECT_EQ(g.r().roomName(), "Room_Creator");
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/screen_table.h"
+#include "platform/headless_driver.h"
+#include "records/record_files.h"
+#include "screens/game_controller.h"
+#include "screens/review_popup.h"
+#include "text/translator.h"
+
+namespace {
+
+struct ReviewWorld {
+  std::unique_ptr<HeadlessDriver> driver;
+  explicit ReviewWorld(bool draw = false, const std::string& config = "Mobile") {
+    HeadlessOptions o;
+    o.assets = ZERINDEL_TEST_ASSETS;
+    o.draw = draw;
+    o.config = config;
+    o.os = "android";
+    driver = std::make_unique<HeadlessDriver>(o, registerScreens, kFirstScreen);
+    driver->frames(3);  // on the menu
+    driver->sdks().takeCalls();
+  }
+  Runtime& runtime() { return driver->runtime(); }
+  Popup_Review* open() {
+    Popup_Review* p = runtime().create<Popup_Review>(0, 0, 0);
+    driver->frames(Popup::kInputGuard + 1);
+    return p;
+  }
+  std::vector<std::string> reviewCalls() {
+    std::vector<std::string> out;
+    for (const SdkCall& c : driver->sdks().takeCalls())
+      if (c.sdk == "review") out.push_back(c.call);
+    return out;
+  }
+  void click(double x, double y) {
+    driver->press(x, y);
+    driver->frames(1);
+    driver->release(x, y);
+    driver->frames(1);
+  }
+};
+
+TEST(ReviewPopup, APressOnAStarWritesTheMarkerAndAsksForTheReview) {
+  for (const Popup_Review::Offset& star : Popup_Review::kStars) {
+    SCOPED_TRACE(star.dx);
+    ReviewWorld w;
+    Popup_Review* p = w.open();
+    const double px = p->x, py = p->y;
+    w.click(px + star.dx, py + star.dy);
+    EXPECT_EQ(w.runtime().count<Popup_Review>(), 0);
+    EXPECT_TRUE(w.driver->storage().exists(kReviewFile));
+    EXPECT_EQ(w.driver->storage().loadMap(kReviewFile),
+              std::optional<nlohmann::json>(nlohmann::json::object()));
+    EXPECT_EQ(w.reviewCalls(), std::vector<std::string>{"requestReview"});
+  }
+}
+
+TEST(ReviewPopup, APressOutsideClosesItWithoutAReview) {
+  ReviewWorld w;
+  w.open();
+  w.click(30, 30);
+  EXPECT_EQ(w.runtime().count<Popup_Review>(), 0);
+  EXPECT_FALSE(w.driver->storage().exists(kReviewFile));
+  EXPECT_EQ(w.reviewCalls(), std::vector<std::string>{});
+}
+
+TEST(ReviewPopup, APressInsideBetweenTheStarsDoesNothing) {
+  ReviewWorld w;
+  Popup_Review* p = w.open();
+  w.click(p->x, p->y + 150);
+  EXPECT_EQ(w.runtime().count<Popup_Review>(), 1);
+  EXPECT_FALSE(w.driver->storage().exists(kReviewFile));
+}
+
+TEST(ReviewPopup, TheMarkerKeepsItFromEverShowing) {
+  ReviewWorld w;
+  w.driver->storage().saveMap(kReviewFile, nlohmann::json::object());
+  w.open();
+  EXPECT_EQ(w.runtime().count<Popup_Review>(), 0);
+  EXPECT_EQ(w.reviewCalls(), std::vector<std::string>{});
+}
+
+TEST(ReviewPopup, OpensWhenTheTenthLevelsPopupClosesOnMobileBuilds) {
+  struct Case {
+    const char* config;
+    int level;
+    bool marker;
+    bool opens;
+  };
+  for (Case c : {Case{"Mobile", 10, false, true}, Case{"Mobile Quorvane", 10, false, true},
+                 Case{"Mobile", 10, true, false}, Case{"Mobile", 9, false, false},
+                 Case{"Mobile", 11, false, false}, Case{"Poki", 10, false, false},
+                 Case{"InstantGames", 10, false, false}, Case{"Desktop", 10, false, false}}) {
+    SCOPED_TRACE(std::string(c.config) + " level " + std::to_string(c.level) +
+                 (c.marker ? " with marker" : ""));
+    ReviewWorld w(false, c.config);
+    if (c.marker) w.driver->storage().saveMap(kReviewFile, nlohmann::json::object());
+    w.runtime().level = c.level;
+    w.runtime().gotoRoom("Room_Game");
+    w.driver->frames(3);
+    Game_DONE* done = w.runtime().create<Game_DONE>(0, 0, Popup::kDepth);
+    w.driver->frames(Popup::kInputGuard + 1);
+    done->close();
+    w.driver->frames(1);
+    EXPECT_EQ(w.runtime().level, c.level + 1);
+    EXPECT_EQ(w.runtime().count<Popup_Review>(), c.opens ? 1 : 0);
+  }
+}
+
+TEST(ReviewPopup, ItsTitleIsItsOwnInEveryLanguage) {
+  std::set<std::string_view> seen;
+  for (std::string_view code : kLanguageCodes) {
+    std::string_view t = Popup_Review_title(code);
+    EXPECT_FALSE(t.empty()) << code;
+    seen.insert(t);
+  }
+  EXPECT_EQ(seen.size(), std::size(kLanguageCodes));
+  EXPECT_EQ(Popup_Review_title("xx"), Popup_Review_title("en"));
+  // The shared table keeps `review_us` without text.
+  EXPECT_EQ(Trans("review_us"), "");
+}
+
+TEST(ReviewPopup, DrawsItsTitleAboveTheStars) {
+  ReviewWorld w(true);
+  Popup_Review* p = w.open();
+  const double py = p->y;
+  w.driver->frames(1);
+  bool found = false;
+  for (const DrawnText& t : w.driver->drawnTexts())
+    if (t.text == Popup_Review_title(Translator_ISO_639)) {
+      found = true;
+      EXPECT_NEAR(t.y, py - 200, 1);
+    }
+  EXPECT_TRUE(found);
+  if (const char* out = std::getenv("ZERINDEL_SHOTS"))
+    w.driver->screenshot(std::string(out) + "/review_popup.png");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// The whole game on the headless driver, started on any screen with the records a test needs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/screen_table.h"
+#include "board/game_node.h"
+#include "board/pointer.h"
+#include "figures/figure_table.h"
+#include "platform/headless_driver.h"
+#include "records/record_files.h"
+#include "text/translator.h"
+
+namespace screens_test {
+
+struct GameSetup {
+  std::string room = "Room_Menu";
+  std::string os = "linux";
+  std::string config;
+  int level = 1;
+  int progress = 0;           // completed levels on record; 0 writes no record
+  bool languageAsked = true;  // the first-start chooser has been shown before
+  std::string language;       // a stored language; "" leaves English
+  bool draw = false;
+  std::string dataDir;  // "" keeps the records in memory
+};
+
+class Game {
+ public:
+  explicit Game(GameSetup s = {}) {
+    HeadlessOptions o;
+    o.assets = ZERINDEL_TEST_ASSETS;
+    o.os = s.os;
+    o.config = s.config;
+    o.draw = s.draw;
+    o.dataDir = s.dataDir;
+    driver_ = std::make_unique<HeadlessDriver>(o, registerScreens, "");
+    Storage& st = driver_->storage();
+    if (s.languageAsked) st.saveMap(kLanguageAskedFile, nlohmann::json::object());
+    if (s.progress > 0) st.saveMap(kProgressFile, {{kProgressKey, s.progress}});
+    Translator_init();
+    if (!s.language.empty()) Translator_setidiom(s.language);
+    r().level = s.level;
+    r().startRoom(s.room);
+  }
+
+  HeadlessDriver& d() { return *driver_; }
+  Runtime& r() { return driver_->runtime(); }
+  void frames(int n = 1) { driver_->frames(n); }
+
+  template <class T>
+  T* get() {
+    return r().first<T>();
+  }
+  template <class T>
+  int count() {
+    return r().count<T>();
+  }
+
+  // A press and a release on a point, one frame each.
+  void click(double x, double y) {
+    driver_->press(x, y);
+    frames();
+    driver_->release(x, y);
+    frames();
+  }
+  // A click on the first entity of a kind, at its position.
+  template <class T>
+  void clickOn() {
+    T* e = get<T>();
+    ASSERT_NE(e, nullptr) << "nothing to press";
+    click(e->x, e->y);
+  }
+
+  // Sounds played since the last call.
+  std::vector<int> sounds() {
+    std::vector<int> out;
+    auto& calls = driver_->audio().calls;
+    for (std::size_t i = soundsSeen_; i < calls.size(); ++i) out.push_back(calls[i].sound);
+    soundsSeen_ = calls.size();
+    return out;
+  }
+
+  // The texts drawn in the last frame.
+  std::vector<std::string> texts() {
+    std::vector<std::string> out;
+    const nlohmann::ordered_json dump = driver_->dump();
+    for (const auto& t : dump["texts"]) out.push_back(t["text"]);
+    return out;
+  }
+  bool drew(const std::string& text) {
+    for (const std::string& t : texts())
+      if (t == text) return true;
+    return false;
+  }
+
+  Game_Node* node(int ind) {
+    return r().first<Game_Node>([&](const Game_Node& n) { return n.ind == ind; });
+  }
+
+  // Draws the level's stored solution with one drag: a hold on the first node until the path
+  // starts, then the input position from node to node, one frame each.
+  void solveByDrag() {
+    const auto fix = figures::Figures_Get(*figures::Figures_Order_ByIndex(r().level - 1))->fix;
+    Game_Node* start = node(fix[0]);
+    ASSERT_NE(start, nullptr);
+    driver_->press(start->x, start->y);
+    for (int i = 0; i < 40 && !r().first<Game_Pointer>(); ++i) frames();
+    ASSERT_NE(r().first<Game_Pointer>(), nullptr);
+    for (std::size_t i = 1; i < fix.size(); ++i) {
+      Game_Node* n = node(fix[i]);
+      ASSERT_NE(n, nullptr);
+      driver_->mouse(n->x, n->y);
+      frames();
+    }
+    driver_->release(node(fix.back())->x, node(fix.back())->y);
+    frames();
+  }
+
+ private:
+  std::unique_ptr<HeadlessDriver> driver_;
+  std::size_t soundsSeen_ = 0;
+};
+
+}  // namespace screens_test

@@ -1,0 +1,174 @@
+// The settings, credits and language popups and the language button.
+#include <gtest/gtest.h>
+
+#include "records/sound_switch.h"
+#include "screens/menu_screen.h"
+#include "screens/settings_popups.h"
+#include "screens_fixture.h"
+
+using namespace screens_test;
+
+namespace {
+
+Settings_Popup* openSettings(Game& g) {
+  g.frames(2);
+  g.clickOn<Settings>();
+  g.frames(4);
+  return g.get<Settings_Popup>();
+}
+
+void clickRow(Game& g, int row) {
+  Settings_Popup* p = g.get<Settings_Popup>();
+  g.click(p->rowX(), p->rowY(row));
+}
+
+}  // namespace
+
+TEST(SettingsPopup, TheSoundRowSwitchesAndClicksOnlyWhenSwitchedOn) {
+  Game g;
+  Sound_Adapter_set(false);
+  Settings_Popup* p = openSettings(g);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->sound);
+  EXPECT_TRUE(g.drew("Sound: Off"));
+  g.d().audio().calls.clear();
+  g.sounds();
+  clickRow(g, 0);
+  EXPECT_TRUE(p->sound);
+  EXPECT_TRUE(Sound_Adapter_get());
+  EXPECT_EQ(g.d().audio().calls.size(), 1u) << "the click is heard";
+  EXPECT_TRUE(g.drew("Sound: On"));
+  clickRow(g, 0);
+  EXPECT_FALSE(Sound_Adapter_get());
+  EXPECT_EQ(g.d().audio().calls.size(), 1u) << "switched off: no click";
+  EXPECT_EQ(g.count<Settings_Popup>(), 1);
+}
+
+TEST(SettingsPopup, ThePrivacyRowOpensThePageAndTheLanguageRowTheChooser) {
+  Game g;
+  openSettings(g);
+  g.sounds();
+  clickRow(g, 1);
+  ASSERT_EQ(g.d().browser().opened.size(), 1u);
+  EXPECT_NE(g.d().browser().opened[0].find("privacy"), std::string::npos);
+  EXPECT_EQ(g.sounds(), std::vector<int>{kSoundClick});
+  clickRow(g, 2);
+  EXPECT_EQ(g.sounds(), std::vector<int>{kSoundClick});
+  EXPECT_EQ(g.count<Settings_Popup>(), 0);
+  EXPECT_EQ(g.count<Translator_Popup>(), 1);
+  EXPECT_TRUE(ItsPopupOn());
+}
+
+TEST(CreditsPopup, ListsTheFourRolesInOrder) {
+  Game g;
+  g.frames(2);
+  g.clickOn<Credits>();
+  g.frames(4);
+  ASSERT_EQ(g.count<Credits_Popup>(), 1);
+  EXPECT_EQ(g.get<Credits_Popup>()->frameYscale, 32);
+  const std::string t = creditsText();
+  const auto role = [&](const char* key) { return t.find(Trans(key) + ": \n"); };
+  EXPECT_EQ(role("credits_project_manager"), 0u) << t;
+  EXPECT_LT(role("credits_project_manager"), role("credits_Programmer"));
+  EXPECT_LT(role("credits_Programmer"), role("credits_art"));
+  EXPECT_LT(role("credits_art"), role("credits_project_figures"));
+  EXPECT_NE(role("credits_project_figures"), std::string::npos);
+  EXPECT_EQ(t.back(), '\n');
+  EXPECT_NE(t.find(" \n\n"), std::string::npos) << "an empty line between roles";
+  EXPECT_TRUE(g.drew(t));
+}
+
+TEST(LanguageChooser, FifteenFlagsInOrderTheCurrentOneLarger) {
+  Game g;
+  g.frames(2);
+  g.click(30, 30);
+  g.frames(2);
+  Translator_Popup* p = g.get<Translator_Popup>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->frameYscale, 37);
+  std::vector<std::string> codes;
+  int i = 0;
+  for (Translator_flag* f : g.r().each<Translator_flag>()) {
+    codes.push_back(f->ISO_639);
+    EXPECT_EQ(f->x, p->x + 240 * (i % 3) - 150);
+    EXPECT_EQ(f->y, p->frameTop() + 175 + 140 * (i / 3) + 30);
+    EXPECT_EQ(f->imageXscale, f->ISO_639 == "en" ? 1.7 : 1.5);
+    EXPECT_LT(f->depth, p->depth);
+    ++i;
+  }
+  EXPECT_EQ(codes, chooserLanguages());
+  EXPECT_EQ(codes, (std::vector<std::string>{"en", "es", "ru", "pt", "de", "fr", "it", "pl", "ar", "id", "no",
+                                             "tl", "sv", "fi", "hr"}));
+}
+
+TEST(LanguageChooser, PickingGermanRenewsItsTextsAndClosingRestartsTheScreenInGerman) {
+  Game g;
+  g.frames(2);
+  g.click(30, 30);
+  g.frames(4);
+  Translator_flag* de =
+      g.r().first<Translator_flag>([](const Translator_flag& f) { return f.ISO_639 == "de"; });
+  g.sounds();
+  g.click(de->x, de->y);
+  EXPECT_EQ(g.sounds(), std::vector<int>{kSoundClick});
+  EXPECT_EQ(Translator_ISO_639, "de");
+  EXPECT_EQ(de->imageXscale, 1.7);
+  EXPECT_EQ(g.r().first<Translator_flag>()->imageXscale, 1.5) << "en is no longer current";
+  Translator_Popup* p = g.get<Translator_Popup>();
+  EXPECT_EQ(p->text, Trans("idiom"));
+  EXPECT_EQ(p->text_button, Trans("close"));
+  EXPECT_NE(p->text_button, "Close");
+  g.click(p->buttonX(), p->buttonY());
+  g.frames(2);
+  EXPECT_EQ(g.count<Translator_flag>(), 0);
+  EXPECT_EQ(g.count<Translator_Popup>(), 0);
+  EXPECT_EQ(g.r().roomName(), "Room_Menu");
+  EXPECT_TRUE(g.drew(Trans("play")));
+  EXPECT_FALSE(g.drew("Play"));
+}
+
+TEST(LanguageButton, OpensTheChooserByItselfOnTheFirstStartOnly) {
+  const std::string dir = std::string(ZERINDEL_BINARY_DIR) + "/test_data/first_start";
+  std::filesystem::remove_all(dir);
+  {
+    GameSetup s;
+    s.languageAsked = false;
+    s.dataDir = dir;
+    Game g(s);
+    EXPECT_EQ(g.count<Translator_Popup>(), 1) << "open before any press";
+    EXPECT_TRUE(g.d().storage().exists(kLanguageAskedFile));
+    g.frames(4);
+    g.click(540, 1900);  // closed without a pick
+    g.frames(2);
+    EXPECT_EQ(g.count<Translator_Popup>(), 0) << "the restart does not ask again";
+  }
+  GameSetup s;
+  s.languageAsked = false;  // the marker on disk decides
+  s.dataDir = dir;
+  Game again(s);
+  again.frames(2);
+  EXPECT_EQ(again.count<Translator_Popup>(), 0);
+}
+
+TEST(LanguageButton, IsAbsentInInstantGamesAndDeafUnderAPopup) {
+  {
+    GameSetup s;
+    s.config = "InstantGames";
+    s.languageAsked = false;
+    Game g(s);
+    g.frames(2);
+    EXPECT_EQ(g.count<Translator_button>(), 0);
+    EXPECT_EQ(g.count<Translator_Popup>(), 0);
+  }
+  Game g;
+  g.frames(2);
+  Translator_button* b = g.get<Translator_button>();
+  EXPECT_EQ(b->x, 30);
+  EXPECT_EQ(b->y, 30);
+  g.clickOn<Settings>();
+  g.frames(4);
+  g.sounds();
+  g.click(30, 30);  // outside the settings frame: the settings popup closes, nothing opens
+  EXPECT_EQ(g.count<Translator_Popup>(), 0);
+  EXPECT_TRUE(g.sounds().empty());
+}
