@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Export holds positions to the work area and cuts them to four decimals: whole fixed-point
   // positions inside it come back exactly.
   for (const auto& [n, node] : record->nodes)
-    if (node.X != static_cast<int>(node.X) || node.Y != static_cast<int>(node.Y) || node.X < 0 ||
-        node.Y < 0 || node.X > 9999 || node.Y > 9999)
+    if (!(node.X >= 0 && node.X <= 9999 && node.Y >= 0 && node.Y <= 9999) || node.X != std::floor(node.X) ||
+        node.Y != std::floor(node.Y))
       return 0;
   std::string again = figures::encodeFigure(figures::exportFromFigure(*record), figures::TextForm::Table);
   auto back = figures::loadFigureSource(again);
