@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 300
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format fuzz test-reliability
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability
 
 all: build
 
@@ -50,6 +50,29 @@ bench: build
 
 CLANG_FORMAT ?= clang-format-14
 
+# The browser build (Emscripten), its page and its test in Debian's Chromium.
+WEB_BUILD ?= build-web
+WEB_CONFIG ?= Poki
+WEB_PORT ?= 8000
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	@scripts/deps.sh --web
+
+node_modules/playwright-core: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+web: web-deps
+	@[ -f $(WEB_BUILD)/build.ninja ] || emcmake cmake -S web -B $(WEB_BUILD) -G Ninja -DZERINDEL_CONFIG="$(WEB_CONFIG)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WEB_BUILD)
+
+serve: web
+	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT)
+
+test-web: web node_modules/playwright-core
+	node tests/web/play.mjs $(WEB_BUILD)
+
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
 
@@ -58,4 +81,4 @@ check-format: deps
 	@$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

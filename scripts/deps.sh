@@ -15,6 +15,11 @@ packages=(
   python3
   clang-14 libclang-rt-14-dev
 )
+# The browser build and its test, only for `make web`, `make serve` and `make test-web`.
+if [[ "${1:-}" == "--web" ]]; then
+  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 emscripten nodejs chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)  # node's own npm serves as well
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "deps.sh: this system has no apt-get; install these packages (or their equivalents) by hand:" >&2

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace figures {
@@ -68,7 +69,11 @@ struct KeyRank {
   int group;
   long long number;
   std::string_view name;
-  auto operator<=>(const KeyRank&) const = default;
+  friend bool operator<(const KeyRank& a, const KeyRank& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.number != b.number) return a.number < b.number;
+    return a.name < b.name;
+  }
 };
 
 KeyRank rankOf(std::string_view key) {
@@ -154,10 +159,15 @@ std::string writeFigureNumber(double value) {
     int length = std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return std::string(buffer, static_cast<size_t>(length)) + ".0";
   }
-  // Fixed notation, shortest digits that read back as the same double: never an exponent.
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
+  // Fixed notation, the fewest decimals that read back as the same double: never an exponent.
+  // A value that is not whole is below 2^53, so its whole part fits in 16 digits.
+  std::vector<char> buffer(1200);
+  int length = 0;
+  for (int decimals = 1; decimals <= 1100; ++decimals) {
+    length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+    if (std::strtod(buffer.data(), nullptr) == value) break;
+  }
+  return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
 std::string writeFigureJson(const nlohmann::json& value) {

@@ -1,6 +1,9 @@
 #include "platform/builtin_sprites.h"
 
+#include <cairo.h>
+
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -77,11 +80,15 @@ void drawPopupFrame(cairo_t* cr, int) {
 }  // namespace
 
 const std::vector<VectorSpriteArt>& builtinSprites() {
-  static const std::vector<VectorSpriteArt> art = {
-      {"Spr_Node", 96, 96, 48, 48, 1, drawNode},
-      {"Spr_Particle", 96, 96, 48, 48, 1, drawParticle},
-      {"Spr_9slice", 32, 32, 16, 16, 1, drawNineSlice, 8},
-      {"Spr_Popup", 32, 32, 16, 16, 1, drawPopupFrame, 3.5},
-  };
+  static const std::vector<VectorSpriteArt> art = [] {
+    const std::map<std::string, SpriteArtFn> drawings = {{"Spr_Node", drawNode},
+                                                         {"Spr_Particle", drawParticle},
+                                                         {"Spr_9slice", drawNineSlice},
+                                                         {"Spr_Popup", drawPopupFrame}};
+    std::vector<VectorSpriteArt> all;
+    for (const SpriteShape& s : builtinSpriteShapes())
+      all.push_back({s.name, s.w, s.h, s.originX, s.originY, s.frames, drawings.at(s.name), s.slice});
+    return all;
+  }();
   return art;
 }

@@ -405,7 +405,7 @@ class SimConsentAds : public ConsentAdSdk {
   }
   void loadEvent(const std::string& kind, bool* loaded) {
     bool ok = c_.settings.loadOk;
-    c_.later([this, kind, loaded, ok](const std::function<void(AsyncEvent)>& p) {
+    c_.later([kind, loaded, ok](const std::function<void(AsyncEvent)>& p) {
       if (loaded) *loaded = ok;
       AsyncEvent e;
       e.name = "consent_ads";

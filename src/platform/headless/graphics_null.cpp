@@ -10,8 +10,8 @@ constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse 
 }
 
 NullGraphics::NullGraphics() {
-  for (const VectorSpriteArt& art : builtinSprites())
-    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+  for (const SpriteShape& s : builtinSpriteShapes())
+    sprites_.put(SpriteInfo{true, s.name, s.w, s.h, s.originX, s.originY, s.frames});
 }
 
 NullGraphics::NullGraphics(const std::filesystem::path& assets, Log* log) : NullGraphics() {

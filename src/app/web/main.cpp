@@ -1,0 +1,228 @@
+// zerindel in a browser page: the page (web/index.html) loads the assets into the program's
+// file system, then calls main(), which starts the frame loop and returns. Input, the host's
+// resize request and dialog answers come in through the exported functions below.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/screen_table.h"
+#include "figures/figure_table.h"
+#include "platform/graphics_recorder.h"
+#include "platform/runtime.h"
+#include "platform/web/web_graphics.h"
+#include "platform/web/web_sdks.h"
+#include "platform/web/web_services.h"
+#include "services/loadbar.h"
+
+// clang-format off
+EM_JS(void, zp_frame_done, (const char* room, double frame, double ms), { Module.zp.frameDone(UTF8ToString(room), frame, ms); });
+EM_JS(void, zp_view_size, (double w, double h), { Module.zp.viewSize(w, h); });
+EM_JS(int, zp_canvas_width, (), { return Module.zp.canvasWidth(); });
+EM_JS(int, zp_canvas_height, (), { return Module.zp.canvasHeight(); });
+// clang-format on
+
+namespace {
+
+struct WebGame {
+  ConsoleLog log;
+  WebGraphics graphics{&log, "/assets"};
+  GraphicsRecorder recorder{graphics};  // the texts of each frame, for the page's test hook
+  WebAudio audio;
+  LocalStorage storage{&log};
+  WebClipboard clipboard;
+  WebDialogs dialogs;
+  WebBrowser browser{&log};
+  WebPower power;
+  WebHostWindow window;
+  WebClock clock;
+  WebSdks sdks{SdkSimSettings{}, &storage, &log, &clock};
+  std::unique_ptr<Runtime> runtime;
+  double next = 0;
+  Rect shownView;  // the view size the page was last told of
+  std::string dumpText;
+};
+
+WebGame* game = nullptr;
+
+void tick() {
+  Runtime& r = *game->runtime;
+  const double step = 1.0 / Runtime::kFrameRate;
+  const double now = game->clock.seconds();
+  // After a stall (a hidden tab, a slow frame) the game goes on from now, without racing.
+  if (now - game->next > 0.25) game->next = now;
+  bool ran = false;
+  double took = 0;
+  while (now >= game->next) {
+    const double before = game->clock.seconds();
+    r.frame();
+    took = game->clock.seconds() - before;
+    game->next += step;
+    ran = true;
+  }
+  if (!ran) return;
+  // The last frame's own time (step and drawing), for the page's frame time figures.
+  zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()), took * 1000);
+  // The host page hears of the view's size whenever the view scaler's placing changed it.
+  const Rect& view = r.camera().view;
+  if (view.w != game->shownView.w || view.h != game->shownView.h) {
+    game->shownView = view;
+    zp_view_size(view.w, view.h);
+  }
+}
+
+nlohmann::ordered_json solutionOfLevel(int level) {
+  auto id = figures::Figures_Order_ByIndex(level - 1);
+  if (!id) return nullptr;
+  auto record = figures::LoadDataByFilenameOrIndex(*id);
+  if (!record) return nullptr;
+  return record->fix;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The pointer (mouse or first touch) in canvas pixels: kind 0 moves, 1 presses, 2 releases;
+// button 0 is the left (or the touch), 2 the right.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) {
+  if (!game) return;
+  // A shown advertisement covers the game and takes the presses.
+  if (game->sdks.adShowing()) {
+    if (kind == 1 && button == 0) game->sdks.pressAd(x, y);
+    return;
+  }
+  InputState& in = game->runtime->input();
+  in.windowX = x;
+  in.windowY = y;
+  if (kind == 0) return;
+  if (button == 0) in.setLeft(kind == 1);
+  if (button == 2) in.setRight(kind == 1);
+}
+
+// A key by its name as keyFromName reads it ("a", "7", "space", "left", "f11").
+EMSCRIPTEN_KEEPALIVE void web_key(const char* name, int down) {
+  if (!game) return;
+  const int k = keyFromName(name);
+  if (k < 0) return;
+  if (down) {
+    if (k == Key_F11) game->window.setFullscreen(!game->window.fullscreen());
+    game->runtime->input().pressKey(k);
+  } else {
+    game->runtime->input().releaseKey(k);
+  }
+}
+
+// The host page's resize request, the JSON text {"w","h","x","y"}: the page sends it on load
+// and whenever its window changes size.
+EMSCRIPTEN_KEEPALIVE void window_set_size_callback(const char* text) {
+  if (!game) return;
+  game->runtime->hostCall("window_set_size_callback", text ? text : "");
+}
+
+EMSCRIPTEN_KEEPALIVE void web_dialog_answer(int id, int confirmed, const char* text) {
+  if (!game) return;
+  game->dialogs.deliver({id, confirmed != 0, text ? text : ""});
+}
+
+// The tab was hidden or shown: while hidden the loop runs on timers (animation frames stop).
+EMSCRIPTEN_KEEPALIVE void web_focus(int visible) {
+  if (!game) return;
+  if (visible)
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / Runtime::kFrameRate);
+}
+
+// The portal's answer to break `id`, with whether the reward was earned.
+EMSCRIPTEN_KEEPALIVE void web_portal_answer(int id, int granted) {
+  if (!game) return;
+  game->sdks.webPortal().answer(id, granted != 0);
+}
+
+// The portal's loading screen asks for its look one property at a time, with the page's time
+// since it began loading; the answer is JSON text, "null" for a property it does not know.
+EMSCRIPTEN_KEEPALIVE const char* web_loadbar(const char* property, double pageMs, double canvasWidth,
+                                             double imageWidth) {
+  static std::string answer;
+  auto value =
+      loadbar_value(property ? property : "", static_cast<long long>(pageMs), canvasWidth, imageWidth);
+  answer = value ? value->dump() : "null";
+  return answer.c_str();
+}
+
+// The build configuration ("Poki", "InstantGames"), for the page before the game starts.
+EMSCRIPTEN_KEEPALIVE const char* web_config() {
+  return ZERINDEL_CONFIG_NAME;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_started() {
+  return game ? 1 : 0;
+}
+
+// The state of the game as JSON, for the page's test hook: what the headless dump shows of the
+// entities, the camera, the texts drawn in the last frame, and the current level's stored
+// solution.
+EMSCRIPTEN_KEEPALIVE const char* web_dump() {
+  if (!game) return "{}";
+  Runtime& r = *game->runtime;
+  nlohmann::ordered_json out;
+  out["frame"] = r.frameCount();
+  out["room"] = r.roomName();
+  out["level"] = r.level;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (Entity* e : r.all()) {
+    nlohmann::ordered_json j;
+    j["kind"] = std::string(e->kind());
+    j["x"] = e->x;
+    j["y"] = e->y;
+    j["depth"] = e->depth;
+    e->dumpFields(j);
+    list.push_back(std::move(j));
+  }
+  out["entities"] = std::move(list);
+  const Camera& c = r.camera();
+  out["view"] = {{"x", c.view.x}, {"y", c.view.y}, {"w", c.view.w}, {"h", c.view.h}};
+  out["port"] = {{"x", c.port.x}, {"y", c.port.y}, {"w", c.port.w}, {"h", c.port.h}};
+  out["window"] = {{"w", game->window.width()}, {"h", game->window.height()}};
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const DrawnText& t : game->recorder.lastFrameTexts())
+    texts.push_back({{"text", t.text}, {"x", t.x}, {"y", t.y}, {"font", t.font == Font::Font_50 ? 50 : 30}});
+  out["texts"] = std::move(texts);
+  for (const auto& [key, report] : r.reports()) out[key] = report();
+  out["solution"] = r.level > 0 ? solutionOfLevel(r.level) : nlohmann::ordered_json();
+  out["log"] = game->log.takeRecent();
+  game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->dumpText.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  game = new WebGame;
+  game->window.resize(zp_canvas_width(), zp_canvas_height());
+  Services s;
+  s.graphics = &game->recorder;
+  s.audio = &game->audio;
+  s.storage = &game->storage;
+  s.log = &game->log;
+  s.clipboard = &game->clipboard;
+  s.dialogs = &game->dialogs;
+  s.browser = &game->browser;
+  s.power = &game->power;
+  s.window = &game->window;
+  s.clock = &game->clock;
+  s.sdks = &game->sdks;
+  s.info = makeSystemInfo();
+  game->runtime = std::make_unique<Runtime>(s, static_cast<std::uint64_t>(game->clock.unixSeconds()));
+  game->runtime->setOverlay([](Graphics& g) { game->sdks.drawAd(g); });
+  registerScreens(*game->runtime);
+  game->runtime->fitCameraToWindow();
+  game->runtime->startRoom(kFirstScreen);
+  game->next = game->clock.seconds();
+  emscripten_set_main_loop(tick, Runtime::kFrameRate, 0);
+  return 0;
+}

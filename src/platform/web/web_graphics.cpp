@@ -1,0 +1,332 @@
+#include "platform/web/web_graphics.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/builtin_sprites.h"
+#include "platform/svg_sprites.h"
+
+// The page's side of every call is Module.zg in web/zerindel-page.js.
+// clang-format off
+EM_JS(void, zg_begin_frame, (double vx, double vy, double vw, double vh, double px, double py, double pw, double ph, int ww, int wh), {
+  Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh);
+});
+EM_JS(void, zg_end_frame, (), { Module.zg.endFrame(); });
+EM_JS(void, zg_space, (int space, double guiW, double guiH, int ported, double gx, double gy, double gw, double gh), {
+  Module.zg.setSpace(space, guiW, guiH, ported ? [gx, gy, gw, gh] : null);
+});
+EM_JS(void, zg_clear, (int r, int g, int b, double a), { Module.zg.clear(r, g, b, a); });
+EM_JS(void, zg_line, (double x1, double y1, double x2, double y2, double width, int r, int g, int b, double a), {
+  Module.zg.line(x1, y1, x2, y2, width, r, g, b, a);
+});
+EM_JS(void, zg_arrow, (double x1, double y1, double x2, double y2, double head, double width, int r, int g, int b, double a), {
+  Module.zg.arrow(x1, y1, x2, y2, head, width, r, g, b, a);
+});
+EM_JS(void, zg_circle, (double x, double y, double radius, int outline, double ow, int r, int g, int b, double a), {
+  Module.zg.circle(x, y, radius, outline, ow, r, g, b, a);
+});
+EM_JS(void, zg_rectangle, (double x1, double y1, double x2, double y2, int outline, double ow, int r, int g, int b, double a), {
+  Module.zg.rectangle(x1, y1, x2, y2, outline, ow, r, g, b, a);
+});
+EM_JS(void, zg_define_sprite, (int id, const char* name, double w, double h, int frames, double slice), {
+  Module.zg.defineSprite(id, UTF8ToString(name), w, h, frames, slice);
+});
+EM_JS(void, zg_sprite_file, (int id, int frame, const char* path), { Module.zg.spriteFile(id, frame, UTF8ToString(path)); });
+EM_JS(void, zg_sprite, (int id, int frame, double x, double y, double xs, double ys, double angle, double ox, double oy, int r, int g, int b, double a), {
+  Module.zg.drawSprite(id, frame, x, y, xs, ys, angle, ox, oy, r, g, b, a);
+});
+EM_JS(void, zg_text, (double x, double y, const char* text, int size, int h, int v, int r, int g, int b, double a), {
+  Module.zg.text(x, y, UTF8ToString(text), size, h, v, r, g, b, a);
+});
+EM_JS(double, zg_text_width, (const char* text, int size), { return Module.zg.textWidth(UTF8ToString(text), size); });
+EM_JS(double, zg_text_height, (const char* text, int size), { return Module.zg.textHeight(UTF8ToString(text), size); });
+EM_JS(void, zg_create_image, (int id, int w, int h), { Module.zg.createImage(id, w, h); });
+EM_JS(void, zg_free_image, (int id), { Module.zg.freeImage(id); });
+EM_JS(void, zg_target, (int id), { Module.zg.setTarget(id); });
+EM_JS(void, zg_reset_target, (), { Module.zg.resetTarget(); });
+EM_JS(void, zg_image, (int id, double x, double y, double xs, double ys, double a), { Module.zg.drawImage(id, x, y, xs, ys, a); });
+EM_JS(void, zg_sprite_from_image, (int sprite, int image, int x, int y, int w, int h), {
+  Module.zg.spriteFromImage(sprite, image, x, y, w, h);
+});
+EM_JS(void, zg_free_sprite, (int id), { Module.zg.freeSprite(id); });
+EM_JS(int, zg_save_png, (int kind, int id, const char* name), { return Module.zg.savePng(kind, id, UTF8ToString(name)) ? 1 : 0; });
+// clang-format on
+
+namespace {
+
+constexpr int kMaxImageSide = 16384;
+
+bool finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+int fontSize(Font f) {
+  return f == Font::Font_50 ? 50 : 30;
+}
+
+std::string fileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+WebGraphics::WebGraphics(Log* log, const std::filesystem::path& assets) : log_(log) {
+  for (const SpriteShape& s : builtinSpriteShapes())
+    registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames, s.slice);
+  // The page has read every file of art/ into an image before the game starts; a sprite whose
+  // files are not all there is left out, as on the desktop.
+  for (const SvgSpriteSpec& spec : svgSpriteTable()) {
+    bool complete = true;
+    for (int f = 0; f < spec.frames && complete; ++f) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(spec, f), ec)) {
+        say("graphics: sprite " + spec.name + " left out: " + (assets / svgSpriteFile(spec, f)).string() +
+            ": missing");
+        complete = false;
+      }
+    }
+    if (!complete) continue;
+    const SpriteId id =
+        registerPageSprite(spec.name, spec.w, spec.h, spec.originX, spec.originY, spec.frames);
+    for (int f = 0; f < spec.frames && id; ++f)
+      zg_sprite_file(id, f, svgSpriteFile(spec, f).string().c_str());
+  }
+}
+
+void WebGraphics::say(const std::string& text) const {
+  if (log_) log_->line(text);
+}
+
+SpriteId WebGraphics::registerPageSprite(const std::string& name, double w, double h, double originX,
+                                         double originY, int frames, double slice) {
+  if (!finite({w, h, originX, originY}) || w <= 0 || h <= 0 || frames < 1) {
+    say("graphics: sprite " + name + " has a bad size or frame count; not registered");
+    return 0;
+  }
+  const SpriteId id = sprites_.put(SpriteInfo{true, name, w, h, originX, originY, frames});
+  slice = std::isfinite(slice) ? std::clamp(slice, 0.0, std::min(w, h) / 2) : 0;
+  zg_define_sprite(id, name.c_str(), w, h, frames, slice);
+  return id;
+}
+
+// --- frame and spaces -------------------------------------------------------------------------
+
+void WebGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
+  if (!targets_.empty()) {
+    say("graphics: a new frame began with image targets still set; they are reset");
+    targets_.clear();
+  }
+  camera_ = camera;
+  windowW_ = std::clamp(windowW, 1, kMaxImageSide);
+  windowH_ = std::clamp(windowH, 1, kMaxImageSide);
+  const Rect& v = camera.view;
+  const Rect& p = camera.port;
+  if (!finite({v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h}) || v.w == 0 || v.h == 0 || p.w == 0 || p.h == 0) {
+    say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
+    zg_begin_frame(0, 0, windowW_, windowH_, 0, 0, windowW_, windowH_, windowW_, windowH_);
+  } else {
+    zg_begin_frame(v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h, windowW_, windowH_);
+  }
+  framed_ = true;
+  applySpace();
+}
+
+void WebGraphics::endFrame() {
+  zg_end_frame();
+}
+
+void WebGraphics::applySpace() {
+  const Rect p = guiPort_.value_or(Rect{});
+  zg_space(static_cast<int>(space_), guiW_, guiH_, guiPort_ ? 1 : 0, p.x, p.y, p.w, p.h);
+}
+
+void WebGraphics::setGuiPort(std::optional<Rect> port) {
+  if (port && (!finite({port->x, port->y, port->w, port->h}) || port->w <= 0 || port->h <= 0)) port.reset();
+  guiPort_ = port;
+  if (space_ == DrawSpace::Gui && targets_.empty()) applySpace();
+}
+
+void WebGraphics::setSpace(DrawSpace space) {
+  space_ = space;
+  if (targets_.empty()) applySpace();
+}
+
+void WebGraphics::setGuiSize(double w, double h) {
+  if (!finite({w, h}) || w <= 0 || h <= 0) {
+    say("graphics: ignored a GUI size that is not positive");
+    return;
+  }
+  guiW_ = w;
+  guiH_ = h;
+  if (space_ == DrawSpace::Gui && targets_.empty()) applySpace();
+}
+
+void WebGraphics::setAlpha(double a) {
+  if (std::isnan(a)) return;
+  alpha_ = std::clamp(a, 0.0, 1.0);
+}
+
+// --- primitives -------------------------------------------------------------------------------
+
+void WebGraphics::clear(Color c, double alpha) {
+  if (std::isnan(alpha)) return;
+  zg_clear(c.r, c.g, c.b, std::clamp(alpha, 0.0, 1.0));
+}
+
+void WebGraphics::line(double x1, double y1, double x2, double y2, double width) {
+  if (!finite({x1, y1, x2, y2, width}) || width <= 0) return;
+  zg_line(x1, y1, x2, y2, width, color_.r, color_.g, color_.b, alpha_);
+}
+
+void WebGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
+  if (!finite({x1, y1, x2, y2, headSize, width})) return;
+  if (std::hypot(x2 - x1, y2 - y1) <= 0) return;
+  zg_arrow(x1, y1, x2, y2, headSize, width, color_.r, color_.g, color_.b, alpha_);
+}
+
+void WebGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
+  if (!finite({x, y, r, outlineWidth}) || r <= 0) return;
+  if (outline && outlineWidth <= 0) return;
+  zg_circle(x, y, r, outline ? 1 : 0, outlineWidth, color_.r, color_.g, color_.b, alpha_);
+}
+
+void WebGraphics::rectangle(double x1, double y1, double x2, double y2, bool outline, double outlineWidth) {
+  if (!finite({x1, y1, x2, y2, outlineWidth})) return;
+  if (outline && outlineWidth <= 0) return;
+  zg_rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), outline ? 1 : 0,
+               outlineWidth, color_.r, color_.g, color_.b, alpha_);
+}
+
+// --- sprites ----------------------------------------------------------------------------------
+
+SpriteId WebGraphics::sprite(std::string_view name) {
+  if (SpriteId id = sprites_.byName(name)) return id;
+  say("graphics: there is no sprite named " + std::string(name));
+  return 0;
+}
+
+void WebGraphics::drawSprite(SpriteId s, int frame, double x, double y, double xscale, double yscale,
+                             double angle, Color tint, double alpha) {
+  const SpriteInfo* e = sprites_.find(s);
+  if (!e || !finite({x, y, xscale, yscale, angle, alpha})) return;
+  if (xscale == 0 || yscale == 0 || alpha <= 0) return;
+  frame = ((frame % e->frames) + e->frames) % e->frames;
+  zg_sprite(s, frame, x, y, xscale, yscale, angle, e->originX, e->originY, tint.r, tint.g, tint.b,
+            std::min(alpha, 1.0));
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+void WebGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
+  if (str.empty() || !finite({x, y})) return;
+  const std::string s(str);
+  zg_text(x, y, s.c_str(), fontSize(font), static_cast<int>(h), static_cast<int>(v), color_.r, color_.g,
+          color_.b, alpha_);
+}
+
+TextSize WebGraphics::measureText(std::string_view str, Font font) {
+  const std::string s(str);
+  return {zg_text_width(s.c_str(), fontSize(font)), zg_text_height(s.c_str(), fontSize(font))};
+}
+
+// --- off-screen images ------------------------------------------------------------------------
+
+ImageId WebGraphics::createImage(int w, int h) {
+  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
+    say("graphics: cannot make an image of " + std::to_string(w) + " x " + std::to_string(h));
+    return 0;
+  }
+  const ImageId id = nextImage_++;
+  images_.emplace(id, Size{w, h});
+  zg_create_image(id, w, h);
+  return id;
+}
+
+void WebGraphics::freeImage(ImageId id) {
+  if (images_.erase(id)) zg_free_image(id);
+}
+
+int WebGraphics::imageWidth(ImageId id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second.w;
+}
+
+int WebGraphics::imageHeight(ImageId id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second.h;
+}
+
+void WebGraphics::setTarget(ImageId id) {
+  // Pushed even when there is no such image, so the matching resetTarget() stays matched; the
+  // page then drops that drawing.
+  if (!imageExists(id))
+    say("graphics: drawing target " + std::to_string(id) + " is not an image; its drawing is dropped");
+  targets_.push_back(id);
+  zg_target(imageExists(id) ? id : 0);
+}
+
+void WebGraphics::resetTarget() {
+  if (targets_.empty()) {
+    say("graphics: resetTarget without a target");
+    return;
+  }
+  targets_.pop_back();
+  zg_reset_target();
+}
+
+void WebGraphics::drawImage(ImageId id, double x, double y, double xscale, double yscale, double alpha) {
+  if (!imageExists(id) || !finite({x, y, xscale, yscale, alpha})) return;
+  if (xscale == 0 || yscale == 0 || alpha <= 0) return;
+  if (!targets_.empty() && targets_.back() == id) {
+    say("graphics: an image cannot be drawn into itself");
+    return;
+  }
+  zg_image(id, x, y, xscale, yscale, std::min(alpha, 1.0));
+}
+
+SpriteId WebGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                                      double originY) {
+  if (!imageExists(id) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
+      !finite({originX, originY})) {
+    say("graphics: cannot make a sprite from image " + std::to_string(id) + " at " + std::to_string(w) +
+        " x " + std::to_string(h));
+    return 0;
+  }
+  const SpriteId s = sprites_.put(SpriteInfo{true, "", double(w), double(h), originX, originY, 1});
+  zg_sprite_from_image(s, id, x, y, w, h);
+  return s;
+}
+
+void WebGraphics::freeSprite(SpriteId s) {
+  if (!sprites_.find(s)) return;
+  sprites_.erase(s);
+  zg_free_sprite(s);
+}
+
+bool WebGraphics::saveImagePng(ImageId id, const std::string& path) {
+  if (!imageExists(id)) {
+    say("graphics: no image " + std::to_string(id) + " to save as " + path);
+    return false;
+  }
+  return zg_save_png(0, id, fileNameOf(path).c_str()) != 0;
+}
+
+bool WebGraphics::saveSpritePng(SpriteId s, const std::string& path) {
+  if (!sprites_.find(s)) {
+    say("graphics: no sprite " + std::to_string(s) + " to save as " + path);
+    return false;
+  }
+  return zg_save_png(1, s, fileNameOf(path).c_str()) != 0;
+}
+
+bool WebGraphics::saveScreenPng(const std::string& path) {
+  if (!framed_) {
+    say("graphics: no frame yet to save as " + path);
+    return false;
+  }
+  return zg_save_png(2, 0, fileNameOf(path).c_str()) != 0;
+}

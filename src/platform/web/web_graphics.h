@@ -1,0 +1,104 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/log.h"
+#include "platform/sprite_table.h"
+
+// Drawing on the page's canvas 2D context. The page script (web/zerindel-page.js) holds the
+// canvases: the visible one, one per off-screen image and the sprite renderings with their
+// tints. This side keeps what the game reads back (spaces, sizes, origins, colour, alpha), so
+// every query answers without a trip to the page.
+class WebGraphics : public Graphics {
+ public:
+  // The built-in sprites, and the SVG sprites whose files are in the asset folder's art/.
+  WebGraphics(Log* log, const std::filesystem::path& assets);
+
+  void beginFrame(const Camera& camera, int windowW, int windowH) override;
+  void endFrame() override;
+  void setSpace(DrawSpace space) override;
+  DrawSpace space() const override { return targets_.empty() ? space_ : DrawSpace::Image; }
+  void setGuiSize(double w, double h) override;
+  double guiWidth() const override { return guiW_; }
+  double guiHeight() const override { return guiH_; }
+  void setGuiPort(std::optional<Rect> port) override;
+  int windowWidth() const override { return windowW_; }
+  int windowHeight() const override { return windowH_; }
+
+  void setColor(Color c) override { color_ = c; }
+  Color color() const override { return color_; }
+  void setAlpha(double a) override;
+  double alpha() const override { return alpha_; }
+
+  void clear(Color c, double alpha = 1.0) override;
+  void line(double x1, double y1, double x2, double y2, double width) override;
+  void arrow(double x1, double y1, double x2, double y2, double headSize, double width) override;
+  void circle(double x, double y, double r, bool outline, double outlineWidth = 1.0) override;
+  void rectangle(double x1, double y1, double x2, double y2, bool outline,
+                 double outlineWidth = 1.0) override;
+
+  SpriteId sprite(std::string_view name) override;
+  int spriteFrames(SpriteId s) const override { return sprites_.frames(s); }
+  double spriteWidth(SpriteId s) const override { return sprites_.width(s); }
+  double spriteHeight(SpriteId s) const override { return sprites_.height(s); }
+  double spriteOriginX(SpriteId s) const override { return sprites_.originX(s); }
+  double spriteOriginY(SpriteId s) const override { return sprites_.originY(s); }
+  void drawSprite(SpriteId s, int frame, double x, double y, double xscale = 1, double yscale = 1,
+                  double angle = 0, Color tint = colors_basic::white, double alpha = 1) override;
+
+  void text(double x, double y, std::string_view text, Font font, HAlign h = HAlign::Left,
+            VAlign v = VAlign::Top) override;
+  TextSize measureText(std::string_view text, Font font) override;
+
+  ImageId createImage(int w, int h) override;
+  void freeImage(ImageId id) override;
+  bool imageExists(ImageId id) const override { return images_.count(id) != 0; }
+  int imageWidth(ImageId id) const override;
+  int imageHeight(ImageId id) const override;
+  void setTarget(ImageId id) override;
+  void resetTarget() override;
+  void drawImage(ImageId id, double x, double y, double xscale = 1, double yscale = 1,
+                 double alpha = 1) override;
+  SpriteId spriteFromImage(ImageId id, int x, int y, int w, int h, double originX, double originY) override;
+  void freeSprite(SpriteId s) override;
+  // PNGs leave the page as downloads named after the path's last part.
+  bool saveImagePng(ImageId id, const std::string& path) override;
+  bool saveSpritePng(SpriteId s, const std::string& path) override;
+  bool saveScreenPng(const std::string& path) override;
+
+  // A sprite whose art the page has (a built-in drawing or an SVG file it rasterised).
+  // `slice` above 0: drawn in nine slices when scaled unevenly (see VectorSpriteArt::slice).
+  SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
+                              int frames, double slice = 0);
+
+ private:
+  struct SpriteInfo {
+    bool alive = false;
+    std::string name;
+    double w = 0, h = 0, originX = 0, originY = 0;
+    int frames = 1;
+  };
+  struct Size {
+    int w, h;
+  };
+  void say(const std::string& text) const;
+  void applySpace();
+
+  Log* log_;
+  Camera camera_;
+  int windowW_ = 1, windowH_ = 1;
+  bool framed_ = false;
+  double guiW_ = 1080, guiH_ = 1920;
+  std::optional<Rect> guiPort_;
+  DrawSpace space_ = DrawSpace::World;
+  Color color_ = colors_basic::white;
+  double alpha_ = 1;
+  std::map<ImageId, Size> images_;
+  ImageId nextImage_ = 1;
+  std::vector<ImageId> targets_;
+  SpriteTable<SpriteInfo> sprites_;
+};

@@ -1,0 +1,245 @@
+#include "platform/web/web_services.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdlib>
+
+// clang-format off
+EM_JS(int, za_play, (int sound, int priority, int loop), { return Module.za.play(sound, priority, loop); });
+EM_JS(void, za_stop_all, (), { Module.za.stopAll(); });
+
+// Bytes travel as "binary strings", one character per byte, so nothing is lost to encodings.
+EM_JS(int, zs_has, (const char* key), { return Module.zs.get(UTF8ToString(key)) !== null ? 1 : 0; });
+EM_JS(int, zs_remove, (const char* key), { return Module.zs.remove(UTF8ToString(key)) ? 1 : 0; });
+// The length of a stored value in bytes; -1 when absent or when it holds a character that no
+// byte stands for (written by something else than this game).
+EM_JS(int, zs_length, (const char* key), {
+  const v = Module.zs.get(UTF8ToString(key));
+  if (v === null) return -1;
+  for (let i = 0; i < v.length; ++i) if (v.charCodeAt(i) > 255) return -1;
+  return v.length;
+});
+EM_JS(int, zs_read, (const char* key, char* out, int size), {
+  const v = Module.zs.get(UTF8ToString(key));
+  if (v === null || v.length !== size) return -1;
+  for (let i = 0; i < size; ++i) HEAPU8[out + i] = v.charCodeAt(i);
+  return size;
+});
+EM_JS(int, zs_write, (const char* key, const char* bytes, int size), {
+  let v = "";
+  for (let i = 0; i < size; i += 8192)
+    v += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(size, i + 8192)));
+  return Module.zs.set(UTF8ToString(key), v) ? 1 : 0;
+});
+
+EM_JS(void, zp_log, (const char* text), { Module.zp.log(UTF8ToString(text)); });
+EM_JS(void, zp_clipboard_set, (const char* text), { Module.zp.setClipboard(UTF8ToString(text)); });
+EM_JS(char*, zp_clipboard_get, (), {
+  const text = Module.zp.clipboard();
+  const size = lengthBytesUTF8(text) + 1;
+  const out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+EM_JS(void, zp_ask_text, (int id, const char* prompt, const char* prefilled), {
+  Module.zp.askText(id, UTF8ToString(prompt), UTF8ToString(prefilled));
+});
+EM_JS(char*, zp_ask_number, (const char* prompt, const char* prefilled), {
+  const answer = Module.zp.askNumber(UTF8ToString(prompt), UTF8ToString(prefilled));
+  if (answer === null) return 0;
+  const size = lengthBytesUTF8(answer) + 1;
+  const out = _malloc(size);
+  stringToUTF8(answer, out, size);
+  return out;
+});
+EM_JS(void, zp_message, (const char* text), { Module.zp.message(UTF8ToString(text)); });
+EM_JS(int, zp_open, (const char* url), { return Module.zp.open(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(void, zp_power_saving, (int on), { Module.zp.powerSaving(on); });
+EM_JS(void, zp_fullscreen, (int on), { Module.zp.setFullscreen(on); });
+EM_JS(int, zp_is_fullscreen, (), { return Module.zp.fullscreen() ? 1 : 0; });
+EM_JS(double, zp_now_ms, (), { return performance.now(); });
+// clang-format on
+
+namespace {
+std::string takeMalloced(char* p) {
+  std::string s = p ? p : "";
+  std::free(p);
+  return s;
+}
+}  // namespace
+
+// --- audio ------------------------------------------------------------------------------------
+
+std::optional<SoundHandle> WebAudio::play(int sound, int priority, bool loop) {
+  const int handle = za_play(sound, priority, loop ? 1 : 0);
+  if (handle <= 0) return std::nullopt;
+  return handle;
+}
+
+void WebAudio::stopAll() {
+  za_stop_all();
+}
+
+// --- storage ----------------------------------------------------------------------------------
+
+void LocalStorage::logLine(const std::string& text) {
+  if (log_) log_->line("storage: " + text);
+}
+
+bool LocalStorage::exists(const std::string& name) {
+  return validName(name) && zs_has(keyOf(name).c_str());
+}
+
+bool LocalStorage::remove(const std::string& name) {
+  if (!validName(name)) {
+    logLine("refused to delete the file name \"" + name + "\"");
+    return false;
+  }
+  return zs_remove(keyOf(name).c_str()) != 0;
+}
+
+std::optional<std::string> LocalStorage::readText(const std::string& name) {
+  if (!validName(name)) {
+    logLine("refused to read the file name \"" + name + "\"");
+    return std::nullopt;
+  }
+  const std::string key = keyOf(name);
+  const int length = zs_length(key.c_str());
+  if (length < 0) return std::nullopt;
+  if (static_cast<std::uintmax_t>(length) > kMaxStoredFileBytes) {
+    logLine(name + " is too large to read; ignored");
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  if (zs_read(key.c_str(), bytes.data(), length) != length) {
+    logLine("cannot read " + name);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool LocalStorage::writeText(const std::string& name, const std::string& text) {
+  if (!validName(name)) {
+    logLine("refused to write the file name \"" + name + "\"");
+    return false;
+  }
+  if (!zs_write(keyOf(name).c_str(), text.data(), static_cast<int>(text.size()))) {
+    logLine("cannot write " + name + " (the page's storage refused it)");
+    return false;
+  }
+  return true;
+}
+
+std::optional<nlohmann::json> LocalStorage::loadMap(const std::string& name) {
+  if (!validName(name)) {
+    logLine("refused to load the file name \"" + name + "\"");
+    return std::nullopt;
+  }
+  const std::string key = keyOf(name);
+  const int length = zs_length(key.c_str());
+  if (length < 0) return std::nullopt;
+  std::string bytes;
+  if (static_cast<std::uintmax_t>(length) <= kMaxStoredFileBytes) {
+    bytes.assign(static_cast<std::size_t>(length), '\0');
+    if (zs_read(key.c_str(), bytes.data(), length) != length) {
+      logLine("cannot read " + name);
+      return std::nullopt;
+    }
+    if (auto map = decodeProtectedMap(bytes)) return map;
+  }
+  // Keep the damaged bytes for a look later; the game goes on as if the file were not there.
+  if (!zs_write(keyOf(name + ".corrupt").c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
+    logLine(name + " failed its check and could not be moved aside");
+    return std::nullopt;
+  }
+  zs_remove(key.c_str());
+  logLine(name + " failed its check; moved aside to " + name + ".corrupt");
+  return std::nullopt;
+}
+
+bool LocalStorage::saveMap(const std::string& name, const nlohmann::json& map) {
+  if (!validName(name)) {
+    logLine("refused to save the file name \"" + name + "\"");
+    return false;
+  }
+  if (!map.is_object()) {
+    logLine("refused to save " + name + ": not a key-value map");
+    return false;
+  }
+  return writeText(name, encodeProtectedMap(map));
+}
+
+// --- log, clipboard, dialogs, browser, power, clock, window -----------------------------------
+
+void ConsoleLog::line(std::string_view text) {
+  remember(text);
+  zp_log(std::string(text).c_str());
+}
+
+void WebClipboard::setText(const std::string& text) {
+  zp_clipboard_set(text.c_str());
+}
+
+std::string WebClipboard::text() {
+  return takeMalloced(zp_clipboard_get());
+}
+
+int WebDialogs::askText(const std::string& prompt, const std::string& prefilled) {
+  const int id = nextId_++;
+  zp_ask_text(id, prompt.c_str(), prefilled.c_str());
+  return id;
+}
+
+std::optional<double> WebDialogs::askNumber(const std::string& prompt, double prefilled) {
+  char* answer = zp_ask_number(prompt.c_str(), formatNumber(prefilled).c_str());
+  if (!answer) return std::nullopt;
+  return parseNumber(takeMalloced(answer));
+}
+
+void WebDialogs::message(const std::string& text) {
+  zp_message(text.c_str());
+}
+
+std::vector<DialogAnswer> WebDialogs::takeAnswers() {
+  std::vector<DialogAnswer> out;
+  out.swap(answers_);
+  return out;
+}
+
+bool WebBrowser::allowed(const std::string& url) {
+  auto starts = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
+  if (!(starts("https://") || starts("http://"))) return false;
+  for (unsigned char ch : url)
+    if (ch <= ' ' || ch == 0x7F) return false;
+  return true;
+}
+
+bool WebBrowser::open(const std::string& url) {
+  if (!allowed(url)) {
+    if (log_) log_->line("browser: refused to open \"" + url + "\": only http and https addresses open");
+    return false;
+  }
+  return zp_open(url.c_str()) != 0;
+}
+
+void WebPower::setSaving(bool on) {
+  zp_power_saving(on ? 1 : 0);
+}
+
+double WebClock::seconds() {
+  return zp_now_ms() / 1000.0;
+}
+
+std::int64_t WebClock::unixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void WebHostWindow::setFullscreen(bool on) {
+  zp_fullscreen(on ? 1 : 0);
+}
+
+bool WebHostWindow::fullscreen() const {
+  return zp_is_fullscreen() != 0;
+}
