@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "platform/input.h"
@@ -126,11 +128,33 @@ std::optional<long long> parseWholeNumber(std::string_view text, long long min, 
 }
 
 std::optional<double> parseFiniteNumber(std::string_view text, double min, double max) {
+  // Plain decimal only: -?digits[.digits][e[+-]digits]. Checked here, then read in the classic
+  // locale (not every standard library has a floating-point from_chars).
+  std::size_t i = 0;
+  auto digits = [&] {
+    std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  bool whole = digits();
+  bool fraction = false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    fraction = digits();
+  }
+  if (!whole && !fraction) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i != text.size() || text.size() > 400) return std::nullopt;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
   double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < min || value > max)
-    return std::nullopt;
+  in >> value;
+  if (in.fail() || !std::isfinite(value) || value < min || value > max) return std::nullopt;
   return value;
 }
 
