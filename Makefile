@@ -3,8 +3,11 @@ BUILD ?= build
 CONFIG ?= Desktop
 CMAKE_FLAGS ?=
 GAME_ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ROUNDS ?= 300
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability
 
 all: build
 
@@ -22,6 +25,19 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j 4
+
+# Each fuzz harness for FUZZ_SECONDS, built with clang 14's libFuzzer, ASan and UBSan. Finds
+# are kept in $(FUZZ_BUILD)/corpus; a crash leaves its input in $(FUZZ_BUILD)/findings.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DZERINDEL_FUZZ=ON \
+	  -DZERINDEL_TESTS=OFF -DZERINDEL_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target fuzzers
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The kill test and the damaged-file test, ROUNDS rounds each.
+test-reliability: build
+	@python3 tests/reliability/kill_test.py $(BUILD) $(ROUNDS)
+	@python3 tests/reliability/damaged_files_test.py $(BUILD) $(ROUNDS)
 
 # The suite under the address and undefined-behaviour sanitizers, in a build folder of its own.
 test-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   clang-format-14
   python3
+  clang-14 libclang-rt-14-dev
 )
 # The browser build and its test, only for `make web`, `make serve` and `make test-web`.
 if [[ "${1:-}" == "--web" ]]; then

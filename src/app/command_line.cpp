@@ -2,11 +2,19 @@
 
 #include <charconv>
 
+#include "platform/outside_text.h"
+#include "platform/script_line.h"
+
 namespace {
 
 bool parseWhole(const std::string& s, long long& out, long long min) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && out >= min;
+}
+
+// Values echoed in messages come from outside: one line, and never the whole of a huge one.
+std::string shown(const std::string& value) {
+  return shownText(value, kScriptShownCharacters);
 }
 
 const char* const kOsKinds[] = {"windows", "linux", "macos", "android", "ios", "web"};
@@ -58,7 +66,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       c.verbose = true;
     } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot" ||
                a == "--room") {
-      if (!value(v) || v.empty()) return {std::nullopt, "zerindel: " + a + " needs a value"};
+      if (!value(v) || v.empty()) return {std::nullopt, "zerindel: " + shown(a) + " needs a value"};
       if (a == "--data-dir") c.dataDir = v;
       if (a == "--config") c.config = v;
       if (a == "--script") c.script = v;
@@ -68,7 +76,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return {std::nullopt, "zerindel: --os needs a value"};
       bool known = false;
       for (const char* k : kOsKinds) known = known || v == k;
-      if (!known) return {std::nullopt, "zerindel: bad value for --os: " + v};
+      if (!known) return {std::nullopt, "zerindel: bad value for --os: " + shown(v)};
       c.os = v;
     } else if (a == "--renderer") {
       if (!value(v)) return {std::nullopt, "zerindel: --renderer needs a value"};
@@ -81,23 +89,28 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       c.sdk = *r.settings;
     } else if (a == "--seed") {
       long long n = 0;
-      if (!value(v) || !parseWhole(v, n, 0)) return {std::nullopt, "zerindel: bad value for --seed: " + v};
+      if (!value(v) || !parseWhole(v, n, 0))
+        return {std::nullopt, "zerindel: bad value for --seed: " + shown(v)};
       c.seed = static_cast<std::uint64_t>(n);
     } else if (a == "--frames") {
-      long long n = 0;
-      if (!value(v) || !parseWhole(v, n, 1)) return {std::nullopt, "zerindel: bad value for --frames: " + v};
-      c.frames = static_cast<int>(n);
+      // The same bound as the script's frames line: beyond it a count could only wrap or hang.
+      std::optional<long long> n;
+      if (value(v)) n = parseWholeNumber(v, 1, kScriptMaxFrames);
+      if (!n)
+        return {std::nullopt, "zerindel: bad value for --frames (a whole number from 1 to " +
+                                  std::to_string(kScriptMaxFrames) + "): " + shown(v)};
+      c.frames = static_cast<int>(*n);
     } else if (a == "--window") {
       if (!value(v)) return {std::nullopt, "zerindel: --window needs WxH"};
       auto x = v.find('x');
       long long w = 0, h = 0;
       if (x == std::string::npos || !parseWhole(v.substr(0, x), w, 100) ||
           !parseWhole(v.substr(x + 1), h, 100) || w > 16384 || h > 16384)
-        return {std::nullopt, "zerindel: bad value for --window: " + v};
+        return {std::nullopt, "zerindel: bad value for --window: " + shown(v)};
       c.windowW = static_cast<int>(w);
       c.windowH = static_cast<int>(h);
     } else {
-      return {std::nullopt, "zerindel: unknown option: " + a};
+      return {std::nullopt, "zerindel: unknown option: " + shown(a)};
     }
   }
   if (!c.script.empty() && !c.headless) return {std::nullopt, "zerindel: --script needs --headless"};

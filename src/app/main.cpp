@@ -1,4 +1,5 @@
 // zerindel: the game. In a window by default; headless and scripted for checks.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,7 +10,24 @@
 #include "app/screen_table.h"
 #include "platform/desktop_host.h"
 #include "platform/headless_driver.h"
+#include "platform/outside_text.h"
 #include "platform/storage.h"
+
+namespace {
+
+// A screenshot path that cannot be written is bad input, found before the run rather than
+// after it: its folder must exist, and the name must not be a folder or any other non-file.
+bool screenshotPathUsable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p(path);
+  fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  if (!fs::is_directory(folder, ec)) return false;
+  auto status = fs::symlink_status(p, ec);
+  return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +44,11 @@ int main(int argc, char** argv) {
   if (c.version) {
     std::cout << "zerindel " << ZERINDEL_VERSION << " (" << ZERINDEL_CONFIG_NAME << ")\n";
     return 0;
+  }
+
+  if (!c.screenshot.empty() && !screenshotPathUsable(c.screenshot)) {
+    std::cerr << "zerindel: cannot write the screenshot " << c.screenshot << "\n";
+    return 2;
   }
 
   auto assets = findAssets(argv[0]);
@@ -45,7 +68,8 @@ int main(int argc, char** argv) {
   auto setupScreens = [&firstScreen](Runtime& runtime) {
     registerScreens(runtime);
     if (!runtime.hasRoom(firstScreen)) {
-      std::cerr << "zerindel: no screen named " << firstScreen << "; starting on " << kFirstScreen << "\n";
+      std::cerr << "zerindel: no screen named " << shownText(firstScreen, kScriptShownCharacters)
+                << "; starting on " << kFirstScreen << "\n";
       firstScreen = kFirstScreen;
     }
   };
@@ -66,10 +90,13 @@ int main(int argc, char** argv) {
       if (c.script == "-") {
         code = driver.runScript(std::cin, std::cout, std::cerr);
       } else {
-        std::ifstream in(c.script);
+        std::error_code ec;
+        std::ifstream in;
+        // A folder opens on some systems and then reads as nothing: not a script either.
+        if (!std::filesystem::is_directory(c.script, ec)) in.open(c.script);
         if (!in) {
           std::cerr << "zerindel: cannot read the script " << c.script << "\n";
-          return 1;
+          return 2;
         }
         code = driver.runScript(in, std::cout, std::cerr);
       }
@@ -78,7 +105,7 @@ int main(int argc, char** argv) {
     }
     if (!c.screenshot.empty() && !driver.screenshot(c.screenshot)) {
       std::cerr << "zerindel: cannot write " << c.screenshot << "\n";
-      if (code == 0) code = 1;
+      if (code == 0) code = 2;
     }
     return code;
   }

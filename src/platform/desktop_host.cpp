@@ -150,6 +150,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
   for (const std::string& note : windowNotes.lines) log.line(note);
   CairoGraphics& graphics = *made;
 
+  int code = 0;
   {
     SdlHostWindow host(window, *presenter);
     SdlAudio audio(o.assets / "sounds", &log);
@@ -290,11 +291,13 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
       const double wait = next - clock.seconds();
       if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
     }
-    if (!o.screenshot.empty() && !graphics.saveScreenPng(o.screenshot))
+    if (!o.screenshot.empty() && !graphics.saveScreenPng(o.screenshot)) {
       std::cerr << "zerindel: cannot write " << o.screenshot << "\n";
+      code = 2;  // a path that cannot be written is bad input, as on the headless side
+    }
   }
   presenter.reset();
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return code;
 }

@@ -9,44 +9,7 @@
 #include "platform/headless/graphics_null.h"
 #include "platform/json_limits.h"
 #include "platform/log_file.h"
-
-namespace {
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-std::optional<double> number(const std::string& s) {
-  try {
-    std::size_t used = 0;
-    double v = std::stod(s, &used);
-    if (used != s.size()) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
-// What follows the command word, as typed (one separating space dropped).
-std::string restOf(const std::string& line, const std::string& command) {
-  std::size_t at = line.find(command);
-  std::string rest = line.substr(at + command.size());
-  if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-  while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
-  return rest;
-}
-
-std::string trimmed(const std::string& s) {
-  std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  std::size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
-}  // namespace
+#include "platform/outside_text.h"
 
 HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void(Runtime&)>& setupRooms,
                                const std::string& firstRoom)
@@ -209,14 +172,159 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   return out;
 }
 
+const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {
+  using A = ScriptArg;
+  // A command: its name, its arguments, its form for messages, and what it does. The arguments
+  // are checked before `run` is called; `run` returns why it failed, or nothing.
+  static const std::vector<ScriptCommand> table = {
+      {"quit",
+       {},
+       "quit",
+       [](HeadlessDriver& d, const ScriptArgs&, std::ostream&) {
+         d.stopScript_ = true;
+         return std::string();
+       }},
+      {"frames",
+       {A::Frames},
+       "frames N",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.frames(static_cast<int>(a[0].number));
+         return std::string();
+       }},
+      {"mouse",
+       {A::Coordinate, A::Coordinate},
+       "mouse X Y",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.mouse(a[0].number, a[1].number);
+         return std::string();
+       }},
+      {"press",
+       {A::Coordinate, A::Coordinate},
+       "press X Y",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.press(a[0].number, a[1].number);
+         return std::string();
+       }},
+      {"release",
+       {A::Coordinate, A::Coordinate},
+       "release X Y",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.release(a[0].number, a[1].number);
+         return std::string();
+       }},
+      {"rpress",
+       {A::Coordinate, A::Coordinate},
+       "rpress X Y",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.rpress(a[0].number, a[1].number);
+         return std::string();
+       }},
+      {"rrelease",
+       {A::Coordinate, A::Coordinate},
+       "rrelease X Y",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.rrelease(a[0].number, a[1].number);
+         return std::string();
+       }},
+      {"key",
+       {A::Key},
+       "key NAME",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.key(static_cast<int>(a[0].number));
+         return std::string();
+       }},
+      {"keydown",
+       {A::Key},
+       "keydown NAME",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.keyDown(static_cast<int>(a[0].number));
+         return std::string();
+       }},
+      {"keyup",
+       {A::Key},
+       "keyup NAME",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.keyUp(static_cast<int>(a[0].number));
+         return std::string();
+       }},
+      {"answer",
+       {A::Text},
+       "answer TEXT",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.answer(a[0].text)) d.runtime().log("script: no dialog is waiting for an answer");
+         return std::string();
+       }},
+      {"cancel",
+       {},
+       "cancel",
+       [](HeadlessDriver& d, const ScriptArgs&, std::ostream&) {
+         if (!d.cancel()) d.runtime().log("script: no dialog is waiting to be cancelled");
+         return std::string();
+       }},
+      {"goto",
+       {A::Word},
+       "goto ROOM",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.runtime().hasRoom(a[0].text)) return std::string("no such screen");
+         d.runtime().gotoRoom(a[0].text);
+         return std::string();
+       }},
+      {"set level",
+       {A::Level},
+       "set level N",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.runtime().level = static_cast<int>(a[0].number);
+         return std::string();
+       }},
+      {"screenshot",
+       {A::Path},
+       "screenshot FILE",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.screenshot(a[0].text)) return "cannot write " + shownText(a[0].text, kScriptShownCharacters);
+         return std::string();
+       }},
+      {"host",
+       {A::Pixels, A::Pixels},
+       "host W H",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         d.host(static_cast<int>(a[0].number), static_cast<int>(a[1].number));
+         return std::string();
+       }},
+      {"hostcall",
+       {A::Word, A::Text},
+       "hostcall NAME TEXT",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.runtime().hasHostCall(a[0].text)) return std::string("no such host call");
+         d.runtime().hostCall(a[0].text, a[1].text);
+         return std::string();
+       }},
+      {"sdk-event",
+       {A::Text},
+       "sdk-event SDK JSON",
+       [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
+         if (!d.sdkEvent(a[0].text))
+           return std::string("an SDK that hears events and a JSON object are needed");
+         return std::string();
+       }},
+      {"dump",
+       {},
+       "dump",
+       [](HeadlessDriver& d, const ScriptArgs&, std::ostream& out) {
+         out << jsonText(d.dump()) << std::endl;
+         return std::string();
+       }},
+  };
+  return table;
+}
+
 std::optional<std::string> HeadlessDriver::readAheadForAnswer() {
   // A number dialog holds the game: the script's next answer (or cancel) is its answer; lines
   // before it wait and run afterwards, in order.
   auto consider = [](const std::string& line) -> std::optional<std::optional<std::string>> {
-    std::string t = trimmed(line);
-    if (t == "cancel") return std::optional<std::string>{};
-    if (t.rfind("answer", 0) == 0 && (t.size() == 6 || t[6] == ' '))
-      return std::optional<std::string>{restOf(line, "answer")};
+    ScriptLine parsed = parseScriptLine(line, scriptCommands());
+    if (parsed.kind != ScriptLine::Kind::Command) return std::nullopt;
+    if (parsed.command->name == "cancel") return std::optional<std::string>{};
+    if (parsed.command->name == "answer") return std::optional<std::string>{parsed.args[0].text};
     return std::nullopt;
   };
   for (std::size_t i = 0; i < heldBackLines_.size(); ++i)
@@ -235,12 +343,13 @@ std::optional<std::string> HeadlessDriver::readAheadForAnswer() {
 
 int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {
   script_ = &in;
+  stopScript_ = false;
   auto bad = [&](int lineNo, const std::string& line, const std::string& why) {
-    err << "script line " << lineNo << ": " << why << ": " << line << "\n";
+    err << scriptLineMessage(lineNo, why, line) << "\n";
     script_ = nullptr;
     return 2;
   };
-  while (true) {
+  while (!stopScript_) {
     std::string line;
     int lineNo;
     if (!heldBackLines_.empty()) {
@@ -251,69 +360,11 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
       if (!std::getline(in, line)) break;
       lineNo = ++scriptLine_;
     }
-    std::string t = trimmed(line);
-    if (t.empty() || t[0] == '#') continue;
-    auto w = words(t);
-    const std::string& cmd = w[0];
-    auto point = [&](double& x, double& y) {
-      if (w.size() != 3) return false;
-      auto a = number(w[1]), b = number(w[2]);
-      if (!a || !b) return false;
-      x = *a, y = *b;
-      return true;
-    };
-    double x = 0, y = 0;
-    if (cmd == "quit") {
-      break;
-    } else if (cmd == "frames") {
-      auto n = w.size() == 2 ? number(w[1]) : std::nullopt;
-      if (!n || *n < 0) return bad(lineNo, line, "frames needs a count");
-      frames(static_cast<int>(*n));
-    } else if (cmd == "mouse" || cmd == "press" || cmd == "release" || cmd == "rpress" || cmd == "rrelease") {
-      if (!point(x, y)) return bad(lineNo, line, cmd + " needs X Y");
-      if (cmd == "mouse") mouse(x, y);
-      if (cmd == "press") press(x, y);
-      if (cmd == "release") release(x, y);
-      if (cmd == "rpress") rpress(x, y);
-      if (cmd == "rrelease") rrelease(x, y);
-    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
-      int k = w.size() == 2 ? keyFromName(w[1]) : -1;
-      if (k < 0) return bad(lineNo, line, "unknown key");
-      if (cmd == "key") key(k);
-      if (cmd == "keydown") keyDown(k);
-      if (cmd == "keyup") keyUp(k);
-    } else if (cmd == "answer") {
-      if (!answer(restOf(line, "answer"))) runtime_->log("script: no dialog is waiting for an answer");
-    } else if (cmd == "cancel") {
-      if (w.size() != 1) return bad(lineNo, line, "cancel takes nothing");
-      if (!cancel()) runtime_->log("script: no dialog is waiting to be cancelled");
-    } else if (cmd == "goto") {
-      if (w.size() != 2 || !runtime_->hasRoom(w[1])) return bad(lineNo, line, "no such screen");
-      runtime_->gotoRoom(w[1]);
-    } else if (cmd == "set") {
-      auto n = w.size() == 3 && w[1] == "level" ? number(w[2]) : std::nullopt;
-      if (!n) return bad(lineNo, line, "only 'set level N' is known");
-      runtime_->level = static_cast<int>(*n);
-    } else if (cmd == "screenshot") {
-      std::string path = restOf(line, "screenshot");
-      if (path.empty()) return bad(lineNo, line, "screenshot needs a file");
-      if (!screenshot(path)) runtime_->log("script: could not write " + path);
-    } else if (cmd == "host") {
-      auto a = w.size() == 3 ? number(w[1]) : std::nullopt, b = w.size() == 3 ? number(w[2]) : std::nullopt;
-      if (!a || !b || *a < 0 || *b < 0 || *a > 16384 || *b > 16384 || *a != std::floor(*a) ||
-          *b != std::floor(*b))
-        return bad(lineNo, line, "host needs a width and a height in pixels");
-      host(static_cast<int>(*a), static_cast<int>(*b));
-    } else if (cmd == "hostcall") {
-      if (w.size() < 2 || !runtime_->hasHostCall(w[1])) return bad(lineNo, line, "no such host call");
-      runtime_->hostCall(w[1], restOf(line, w[1]));
-    } else if (cmd == "sdk-event") {
-      if (!sdkEvent(restOf(line, "sdk-event"))) return bad(lineNo, line, "sdk-event needs SDK JSON");
-    } else if (cmd == "dump") {
-      out << dump().dump() << std::endl;
-    } else {
-      return bad(lineNo, line, "unknown command");
-    }
+    ScriptLine parsed = parseScriptLine(line, scriptCommands());
+    if (parsed.kind == ScriptLine::Kind::Skip) continue;
+    if (parsed.kind == ScriptLine::Kind::Bad) return bad(lineNo, line, parsed.error);
+    std::string failure = parsed.command->run(*this, parsed.args, out);
+    if (!failure.empty()) return bad(lineNo, line, failure);
     if (runtime_->quitRequested()) break;
   }
   script_ = nullptr;

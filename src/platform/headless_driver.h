@@ -14,6 +14,7 @@
 #include "platform/headless/audio_headless.h"
 #include "platform/headless/clipboard_headless.h"
 #include "platform/runtime.h"
+#include "platform/script_line.h"
 #include "platform/sdk_simulated.h"
 
 class ScriptedDialogs;
@@ -98,6 +99,8 @@ class HeadlessDriver {
 
   // Runs a script; returns the exit code (0, or 2 for a bad line, named on `err`).
   int runScript(std::istream& in, std::ostream& out, std::ostream& err);
+  // The commands of scripts, one table: a new script line is one more entry.
+  static const std::vector<ScriptCommand>& scriptCommands();
 
  private:
   void moveTo(double x, double y);
@@ -122,4 +125,5 @@ class HeadlessDriver {
   std::istream* script_ = nullptr;
   std::vector<std::string> heldBackLines_;  // lines read ahead by a waiting number dialog
   int scriptLine_ = 0;
+  bool stopScript_ = false;  // set by `quit`
 };

@@ -3,8 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outside_text.h"
+
 // The debug log: every line goes to stderr (unless quiet) and to log.txt in the data folder,
-// and is kept for the headless driver's dump.
+// and is kept for the headless driver's dump. Lines often quote outside text (file names,
+// answers); what is kept is made valid UTF-8, so the dump's JSON always writes.
 class Log {
  public:
   virtual ~Log() = default;
@@ -17,7 +20,7 @@ class Log {
   }
 
  protected:
-  void remember(std::string_view text) { recent_.emplace_back(text); }
+  void remember(std::string_view text) { recent_.push_back(validUtf8(text)); }
 
  private:
   std::vector<std::string> recent_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/json_limits.h"
+#include "platform/outside_text.h"
 #include "platform/storage.h"
 
 namespace {
@@ -58,8 +59,9 @@ bool parseWhole(std::string_view text, T& value, int base) {
 }  // namespace
 
 std::string encodeProtectedMap(const nlohmann::json& map) {
-  // Strings that are not UTF-8 would make dump() throw; they are stored with replacements.
-  std::string body = map.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Strings that are not UTF-8 would make the JSON writer throw; they are stored with
+  // replacements.
+  std::string body = jsonText(map);
   std::string out;
   out.reserve(body.size() + 40);
   out.append(kMagic).append(" ").append(kVersion).append(" ").append(hex8(crc32(body)));

@@ -7,6 +7,7 @@
 #include "platform/entity.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"
 
@@ -552,7 +553,7 @@ class SimCloud : public CloudSaveSdk {
       for (auto& [name, content] : c_.slots) list.push_back({{"uniqueName", name}});
       AsyncEvent e;
       e.name = "cloud";
-      e.data = {{"type", "saved_games"}, {"success", ok}, {"snapshots", list.dump()}};
+      e.data = {{"type", "saved_games"}, {"success", ok}, {"snapshots", jsonText(list)}};
       p(std::move(e));
     });
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,8 +31,16 @@ class Storage {
 // %APPDATA%\zerindel on Windows. Relative to the working folder when none of these is set.
 std::filesystem::path defaultDataFolder();
 
-// Files in a real folder (created when missing). Every write goes through a temporary file,
-// fsync and rename, so a crash leaves either the old or the new file, never half of one.
+// Files in a real folder (created when missing). Every write goes through a temporary file of
+// a unique name (NAME.tmp-PID-RANDOM, created exclusively, never through a link), fsync and
+// rename, so a crash leaves either the old or the new file, never half of one; temporaries
+// that a killed run left behind are removed when the storage starts.
+//
+// Only regular files are ever opened. A name held by anything else (a folder, a FIFO, a link,
+// a device) or by a file that cannot be read is blocked: it is left exactly as it is, logged
+// once, and never written over. What the game writes under a blocked name is kept in memory
+// and read back from there, so play goes on with it for the rest of the run; such a write
+// counts as done (true), so callers add no log line of their own to the storage's one.
 class FileStorage : public Storage {
  public:
   FileStorage(std::filesystem::path folder, Log* log);
@@ -43,11 +52,22 @@ class FileStorage : public Storage {
   std::optional<nlohmann::json> loadMap(const std::string& name) override;
   bool saveMap(const std::string& name, const nlohmann::json& map) override;
 
+  // Whether a name of this form is one of our temporary files (for the start-up clean-up and
+  // for tests that look for leftovers).
+  static bool isTemporaryName(const std::string& name);
+
  private:
   bool ensureFolder();
   void logLine(const std::string& text);
+  void blocked(const std::string& name, const std::string& why);
+  bool write(const std::string& name, const std::string& bytes);
+  void removeStaleTemporaries();
   std::filesystem::path folder_;
   Log* log_;
+  bool folderReported_ = false;
+  // Bytes of blocked names, as they would be on disk; no value: removed in this run.
+  std::map<std::string, std::optional<std::string>> held_;
+  std::set<std::string> reported_;
 };
 
 // Everything in memory, for tests that need no files.

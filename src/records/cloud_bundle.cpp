@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/json_limits.h"
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string PlayInstantGames_Data_toString(const std::vector<std::string>& names
     if (!storage) continue;
     if (auto map = storage->loadMap(name)) bundle[name] = std::move(*map);
   }
-  return bundle.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(bundle);
 }
 
 void PlayInstantGames_Data_toFiles(const std::string& text) {

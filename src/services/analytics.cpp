@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 #include "services/configuration.h"
 
 namespace {
 void send(const char* name, const nlohmann::json& params) {
-  if (Sdks* sdk = Configuration_sdks()) sdk->analytics().logEvent(name, params.dump());
+  if (Sdks* sdk = Configuration_sdks()) sdk->analytics().logEvent(name, jsonText(params));
 }
 }  // namespace
 

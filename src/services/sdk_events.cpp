@@ -1,5 +1,6 @@
 #include "services/sdk_events.h"
 
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -9,7 +10,7 @@ void reject(const char* who, const std::string& why) {
 }  // namespace
 
 std::string SdkEvent_dump(const nlohmann::json& map) {
-  return map.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(map);
 }
 
 std::optional<std::string> SdkEvent_type(const AsyncEvent& event, const char* sdk, const char* who) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/headless/dialogs_headless.h"
@@ -53,8 +56,9 @@ HeadlessOptions options() {
   return o;
 }
 
-std::vector<nlohmann::json> run(const std::string& script, int* code = nullptr, std::string* err = nullptr) {
-  HeadlessDriver d(options(), rooms, "Test_One");
+std::vector<nlohmann::json> run(const std::string& script, int* code = nullptr, std::string* err = nullptr,
+                                HeadlessOptions o = options()) {
+  HeadlessDriver d(o, rooms, "Test_One");
   std::istringstream in(script);
   std::ostringstream out, errs;
   int c = d.runScript(in, out, errs);
@@ -135,4 +139,110 @@ TEST(Script, BadLinesStopWithCodeTwoAndNameTheLine) {
     EXPECT_EQ(code, 2) << c.script;
     EXPECT_NE(err.find(c.named), std::string::npos) << err;
   }
+}
+
+// Lines that once crashed, wrapped or hung: each is bad input, stops the script with code 2 and
+// a one-line message naming the line, and runs nothing.
+TEST(Script, HostileLinesStopWithCodeTwoAndRunNothing) {
+  const std::string cases[] = {
+      "\v",                    // nothing but a vertical tab: once an empty word list indexed
+      "\f",                    // a form feed
+      " \v\t\f ",              // a mix
+      "frames 1e308",          // out of range for int: once undefined behaviour
+      "frames nan",            // once ran 0 frames with exit 0
+      "frames 3e9",            //
+      "frames 20000000",       // past the bound: once a long hang
+      "frames 4294967297",     // once wrapped to 1 frame
+      "frames -1",             //
+      "frames 2.5",            // counts are whole
+      "frames 0x10",           //
+      "set level 4294967296",  // once set level -2147483648
+      "set level -1",          //
+      "set level 1e3",         //
+      "set",                   //
+      "set colour 3",          //
+      "press nan 5",           // coordinates are finite and bounded
+      "press 5 inf",           //
+      "mouse 1e7 0",           //
+      "mouse 1 2 3",           //
+      "release 1",             //
+      "cancel now",            //
+      "dump all",              //
+      "quit later",            //
+      "key",                   //
+      "goto",                  //
+      "screenshot",            //
+      "screenshot  \t ",       //
+      "\xff\xfe",              // not UTF-8
+      "frames\v\v",            // a word list that is there but names no count
+  };
+  for (const std::string& line : cases) {
+    int code = 0;
+    std::string err;
+    auto dumps = run("frames 1\n" + line + "\ndump\n", &code, &err);
+    EXPECT_EQ(code, 2) << line;
+    EXPECT_TRUE(dumps.empty()) << line;
+    EXPECT_NE(err.find("script line 2: "), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+}
+
+TEST(Script, NumbersAtTheirBoundsAndOtherBlankLinesRun) {
+  auto dumps =
+      run(" \t \r\n"
+          "\t# an indented comment\n"
+          "frames 0\n"
+          "frames\t2 \r\n"
+          "set level 1000000\n"
+          "press -1000000 1000000\n"
+          "dump\n");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["frame"], 2);
+  EXPECT_EQ(dumps[0]["level"], 1000000);
+}
+
+// A megabyte line once came back whole in its message.
+TEST(Script, MessagesQuoteAtMostTwoHundredCharactersOfTheLine) {
+  for (const std::string& line : {"press " + std::string(1 << 20, '7') + " 1", std::string(1 << 20, 'w'),
+                                  "goto " + std::string(1 << 20, 'R')}) {
+    int code = 0;
+    std::string err;
+    run("frames 1\n" + line + "\n", &code, &err);
+    EXPECT_EQ(code, 2);
+    EXPECT_LT(err.size(), 400u) << err.substr(0, 400);
+    EXPECT_NE(err.find("..."), std::string::npos) << err.substr(0, 400);
+  }
+}
+
+// Text from outside that is not UTF-8 (a data folder's name, an answer, the clipboard) once made
+// the dump's JSON writer throw and the game abort.
+TEST(Script, DumpWritesTextThatIsNotUtf8) {
+  namespace fs = std::filesystem;
+  fs::path tmp = fs::temp_directory_path() / ("zerindel-script-" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  std::ofstream(tmp / "file") << "in the way";
+  HeadlessOptions o = options();
+  o.dataDir = tmp / "file" / "\xff\xc0\x80";  // cannot be made: its parent is a file
+  int code = 0;
+  auto dumps = run("key q\nframes 2\nanswer caf\xe9 \xed\xa0\x80\nframes 1\ndump\n", &code, nullptr, o);
+  fs::remove_all(tmp);
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["entities"][0]["answer"], "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+  bool named = false;
+  for (const auto& l : dumps[0]["log"])
+    named = named || l.get<std::string>().find("\xef\xbf\xbd") != std::string::npos;
+  EXPECT_TRUE(named) << dumps[0]["log"];
+}
+
+TEST(Script, ScreenshotThatCannotBeWrittenStopsWithCodeTwo) {
+  HeadlessOptions o = options();
+  o.draw = true;
+  o.assets = ZERINDEL_TEST_ASSETS;
+  int code = 0;
+  std::string err;
+  run("frames 1\nscreenshot /no/such/folder/shot.png\ndump\n", &code, &err, o);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.find("cannot write /no/such/folder/shot.png"), std::string::npos) << err;
 }

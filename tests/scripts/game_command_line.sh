@@ -25,6 +25,10 @@ check 2 "bad seed" "$game" --seed -3 >/dev/null
 check 2 "bad os" "$game" --os amiga >/dev/null
 check 2 "bad renderer" "$game" --renderer vulkan >/dev/null
 check 2 "missing value" "$game" --data-dir >/dev/null
+check 2 "frames past the bound" "$game" --headless --frames 99999999999 >/dev/null
+check 2 "frames that would wrap" "$game" --headless --frames 4294967297 >/dev/null
+check 2 "missing script" "$game" --headless --script /no/such/script.txt >/dev/null
+check 2 "unwritable screenshot" "$game" --headless --frames 1 --screenshot /no/such/folder/shot.png >/dev/null
 check 0 "help" "$game" --help | grep -q -- "--headless" || { echo "FAIL: help lacks --headless"; fail=1; }
 check 0 "version" "$game" --version | grep -q "zerindel" || { echo "FAIL: version"; fail=1; }
 
