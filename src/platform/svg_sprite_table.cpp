@@ -8,8 +8,8 @@ namespace fs = std::filesystem;
 // draws the files another way (the browser's canvas) shares them without librsvg.
 namespace {
 
-std::vector<SvgSpriteSpec> makeTable() {
-  std::vector<SvgSpriteSpec> t = {
+std::vector<SvgSpriteEntry> makeTable() {
+  std::vector<SvgSpriteEntry> t = {
       // The hint and demonstration hand: the index finger points up, the pivot is its tip.
       {"Spr_Hand", 120, 150, 39, 5, 1},
       // Button images. Round ones are drawn at 4 x 4 (120 across); wide ones at 10 x 4
@@ -54,12 +54,12 @@ std::vector<SvgSpriteSpec> makeTable() {
 
 }  // namespace
 
-const std::vector<SvgSpriteSpec>& svgSpriteTable() {
-  static const std::vector<SvgSpriteSpec> table = makeTable();
+const std::vector<SvgSpriteEntry>& svgSpriteTable() {
+  static const std::vector<SvgSpriteEntry> table = makeTable();
   return table;
 }
 
-fs::path svgSpriteFile(const SvgSpriteSpec& spec, int frame) {
-  const std::string stem = spec.frames > 1 ? spec.name + "_" + std::to_string(frame) : spec.name;
+fs::path svgSpriteFile(const SvgSpriteEntry& entry, int frame) {
+  const std::string stem = entry.frames > 1 ? entry.name + "_" + std::to_string(frame) : entry.name;
   return fs::path("art") / (stem + ".svg");
 }

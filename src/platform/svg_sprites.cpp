@@ -115,13 +115,13 @@ std::vector<VectorSpriteArt> svgSprites(const fs::path& assets, Log* log) {
     if (log) log->line("graphics: no art folder " + (assets / "art").string() + "; no SVG sprites");
     return out;
   }
-  for (const SvgSpriteSpec& spec : svgSpriteTable()) {
+  for (const SvgSpriteEntry& entry : svgSpriteTable()) {
     std::vector<Handle> frames;
-    for (int f = 0; f < spec.frames; ++f) {
-      const fs::path file = assets / svgSpriteFile(spec, f);
-      Loaded l = load(file, spec.w, spec.h);
+    for (int f = 0; f < entry.frames; ++f) {
+      const fs::path file = assets / svgSpriteFile(entry, f);
+      Loaded l = load(file, entry.w, entry.h);
       if (!l.handle) {
-        if (log) log->line("graphics: sprite " + spec.name + " left out: " + file.string() + ": " + l.error);
+        if (log) log->line("graphics: sprite " + entry.name + " left out: " + file.string() + ": " + l.error);
         frames.clear();
         break;
       }
@@ -129,11 +129,11 @@ std::vector<VectorSpriteArt> svgSprites(const fs::path& assets, Log* log) {
     }
     if (frames.empty()) continue;
     VectorSpriteArt art;
-    art.name = spec.name;
-    art.w = spec.w, art.h = spec.h;
-    art.originX = spec.originX, art.originY = spec.originY;
-    art.frames = spec.frames;
-    art.draw = [frames = std::move(frames), w = spec.w, h = spec.h](cairo_t* cr, int frame) {
+    art.name = entry.name;
+    art.w = entry.w, art.h = entry.h;
+    art.originX = entry.originX, art.originY = entry.originY;
+    art.frames = entry.frames;
+    art.draw = [frames = std::move(frames), w = entry.w, h = entry.h](cairo_t* cr, int frame) {
       const int n = static_cast<int>(frames.size());
       const RsvgRectangle viewport{0, 0, w, h};
       rsvg_handle_render_document(frames[((frame % n) + n) % n].get(), cr, &viewport, nullptr);

@@ -78,7 +78,7 @@ cairo_surface_t* renderAlone(CairoGraphics& g, SpriteId s, int frame, double sca
 
 TEST(SvgSprites, TheTableHoldsEverySpriteTheScreensDrawOnceEach) {
   std::set<std::string> names;
-  for (const SvgSpriteSpec& s : svgSpriteTable()) EXPECT_TRUE(names.insert(s.name).second) << s.name;
+  for (const SvgSpriteEntry& s : svgSpriteTable()) EXPECT_TRUE(names.insert(s.name).second) << s.name;
   for (const Expected& e : kExpected) EXPECT_EQ(names.count(e.name), 1u) << e.name;
   EXPECT_GE(names.size(), std::size(kExpected));
 }

@@ -79,21 +79,21 @@ WebGraphics::WebGraphics(Log* log, const std::filesystem::path& assets) : log_(l
     registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames, s.slice);
   // The page has read every file of art/ into an image before the game starts; a sprite whose
   // files are not all there is left out, as on the desktop.
-  for (const SvgSpriteSpec& spec : svgSpriteTable()) {
+  for (const SvgSpriteEntry& entry : svgSpriteTable()) {
     bool complete = true;
-    for (int f = 0; f < spec.frames && complete; ++f) {
+    for (int f = 0; f < entry.frames && complete; ++f) {
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(spec, f), ec)) {
-        say("graphics: sprite " + spec.name + " left out: " + (assets / svgSpriteFile(spec, f)).string() +
+      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(entry, f), ec)) {
+        say("graphics: sprite " + entry.name + " left out: " + (assets / svgSpriteFile(entry, f)).string() +
             ": missing");
         complete = false;
       }
     }
     if (!complete) continue;
     const SpriteId id =
-        registerPageSprite(spec.name, spec.w, spec.h, spec.originX, spec.originY, spec.frames);
-    for (int f = 0; f < spec.frames && id; ++f)
-      zg_sprite_file(id, f, svgSpriteFile(spec, f).string().c_str());
+        registerPageSprite(entry.name, entry.w, entry.h, entry.originX, entry.originY, entry.frames);
+    for (int f = 0; f < entry.frames && id; ++f)
+      zg_sprite_file(id, f, svgSpriteFile(entry, f).string().c_str());
   }
 }
 
