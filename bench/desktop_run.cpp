@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     peak = finish(*l);
   }
 
-  // A still screen: what the game takes over 10 s once it has settled.
+  // What the game takes over 10 s once it has settled: the idle cost where the screen is still
+  // (the levels screen), the cost of its animation where it moves (the menu's demonstration).
   std::optional<double> idle;
   if (auto l = launch(program, options, dataDir, 0)) {
     if (waitForFirstFrame(*l, 20)) {
@@ -190,8 +191,8 @@ int main(int argc, char** argv) {
     std::printf("  launch to first frame   %.0f ms (median of %zu)\n", median(firsts) * 1000, firsts.size());
   std::printf("  peak memory, 600 frames %.1f MB\n", peak);
   if (idle)
-    std::printf("  still screen, 10 s      %.1f %% of a core\n", *idle);
+    std::printf("  settled, over 10 s      %.1f %% of a core\n", *idle);
   else
-    std::printf("  still screen, 10 s      not measured\n");
+    std::printf("  settled, over 10 s      not measured\n");
   return 0;
 }
