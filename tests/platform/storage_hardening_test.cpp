@@ -13,39 +13,18 @@
 
 #include "platform/log_file.h"
 #include "platform/storage.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("zerindel-hardening-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+using storage_test::readBytes;
+using storage_test::writeBytes;
+// The hardening tests plant files, so their folder exists from the start.
+struct TempFolder : storage_test::TempFolder {
+  TempFolder() : storage_test::TempFolder(true) {}
 };
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 int linesAbout(const MemoryLog& log, const std::string& part) {
   int n = 0;

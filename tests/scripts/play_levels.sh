@@ -6,50 +6,17 @@ build=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-python3 - "$build/zerindel" "$data" <<'PY'
+PYTHONPATH="$2/tests/scripts" python3 - "$build/zerindel" "$data" <<'PY'
 import json, subprocess, sys
+
+import game_session
+from game_session import expect, one
 
 game, data = sys.argv[1], sys.argv[2]
 
-class Session:
-    def __init__(self):
-        self.p = subprocess.Popen([game, "--headless", "--data-dir", data, "--script", "-"],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+def Session():
+    return game_session.Session(game, data)
 
-    def cmd(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def dump(self):
-        self.cmd("dump")
-        line = self.p.stdout.readline()
-        if not line:
-            sys.exit("FAIL: the game stopped answering")
-        return json.loads(line)
-
-    def frames(self, n):
-        self.cmd(f"frames {n}")
-
-    def click(self, x, y):
-        self.cmd(f"press {x} {y}")
-        self.frames(1)
-        self.cmd(f"release {x} {y}")
-        self.frames(1)
-
-    def close(self):
-        self.cmd("quit")
-        self.p.stdin.close()
-        self.p.wait(timeout=60)
-
-def one(d, kind, **fields):
-    found = [e for e in d["entities"] if e["kind"] == kind and all(e.get(k) == v for k, v in fields.items())]
-    if not found:
-        sys.exit(f"FAIL: no {kind} {fields} in room {d['room']}")
-    return found[0]
-
-def expect(cond, what):
-    if not cond:
-        sys.exit("FAIL: " + what)
 
 def press_button(s, popup):
     f = popup["frame"]
