@@ -16,6 +16,11 @@
 
 namespace {
 
+// Every value a message echoes comes from outside: one line, cut to a bounded length.
+std::string shown(std::string_view value) {
+  return shownText(value, kScriptShownCharacters);
+}
+
 // A screenshot path that cannot be written is bad input, found before the run rather than
 // after it: its folder must exist, and the name must not be a folder or any other non-file.
 bool screenshotPathUsable(const std::string& path) {
@@ -48,18 +53,18 @@ int main(int argc, char** argv) {
   }
 
   if (!c.screenshot.empty() && !screenshotPathUsable(c.screenshot)) {
-    std::cerr << "zerindel: cannot write the screenshot " << c.screenshot << "\n";
+    std::cerr << "zerindel: cannot write the screenshot " << shown(c.screenshot) << "\n";
     return 2;
   }
 
   auto assets = findAssets(argv[0]);
   if (!assets) {
-    std::cerr << "zerindel: cannot find the asset folder next to " << argv[0] << " or in "
-              << ZERINDEL_INSTALL_ASSETS << "\n";
+    std::cerr << "zerindel: cannot find the asset folder next to " << shown(argv[0]) << " or in "
+              << shown(ZERINDEL_INSTALL_ASSETS) << "\n";
     return 1;
   }
   if (auto missing = missingAsset(*assets)) {
-    std::cerr << "zerindel: missing asset " << missing->string() << "\n";
+    std::cerr << "zerindel: missing asset " << shown(missing->string()) << "\n";
     return 1;
   }
 
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
   auto setupScreens = [&firstScreen](Runtime& runtime) {
     registerScreens(runtime);
     if (!runtime.hasRoom(firstScreen)) {
-      std::cerr << "zerindel: no screen named " << shownText(firstScreen, kScriptShownCharacters)
+      std::cerr << "zerindel: no screen named " << shown(firstScreen)
                 << "; starting on " << kFirstScreen << "\n";
       firstScreen = kFirstScreen;
     }
@@ -95,9 +100,9 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::ifstream in;
         // A folder opens on some systems and then reads as nothing: not a script either.
-        if (!std::filesystem::is_directory(c.script, ec)) in.open(c.script);
-        if (!in) {
-          std::cerr << "zerindel: cannot read the script " << c.script << "\n";
+        if (!std::filesystem::is_directory(c.script, ec)) in.open(c.script, std::ios::binary);
+        if (!in.is_open() || !in) {
+          std::cerr << "zerindel: cannot read the script " << shown(c.script) << "\n";
           return 2;
         }
         code = driver.runScript(in, std::cout, std::cerr);
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
       driver.frames(c.frames > 0 ? c.frames : 1);
     }
     if (!c.screenshot.empty() && !driver.screenshot(c.screenshot)) {
-      std::cerr << "zerindel: cannot write " << c.screenshot << "\n";
+      std::cerr << "zerindel: cannot write " << shown(c.screenshot) << "\n";
       if (code == 0) code = 2;
     }
     return code;

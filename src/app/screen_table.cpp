@@ -4,6 +4,7 @@
 #include "board/hint_hand.h"
 #include "platform/core/runtime.h"
 #include "presentation/view_scaler.h"
+#include "records/record_check.h"
 #include "records/sessions_count.h"
 #include "screens/game_controller.h"
 #include "screens/levels_screen.h"
@@ -16,6 +17,7 @@
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
+  setAsideDamagedRecords();
   Translator_install(runtime);
   ViewScaler_install(runtime);
   // A reward can arrive after the player has left the level it was asked for; it then starts

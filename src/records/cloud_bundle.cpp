@@ -1,5 +1,7 @@
 #include "records/cloud_bundle.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "platform/core/json_limits.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
+#include "records/record_count.h"
 
 namespace {
 
@@ -36,6 +39,26 @@ std::optional<std::string> mapFault(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+// The count a record holds, 0 when the record is absent; damage reads as 0 with a log line.
+int countIn(const std::optional<nlohmann::json>& map, std::string_view key, const std::string& name) {
+  return map ? readRecordCount(*map, key, name) : 0;
+}
+
+// One record as the local file and the bundle's member come together; nothing when neither
+// has it. Counts only ever grow: a slot written before the last local save must not take a
+// completed level or a launch back. Any other record is the player's choice on this device
+// (the language, a marker), kept when it can be read here and is more than a default this run
+// wrote.
+std::optional<nlohmann::json> mergeRecord(const std::string& name, const std::optional<nlohmann::json>& local,
+                                          const std::optional<nlohmann::json>& slot, bool localIsDefault) {
+  if (!local && !slot) return std::nullopt;
+  const char* key = name == kProgressFile ? kProgressKey : name == kSessionsCountFile ? kSessionsCountKey : nullptr;
+  if (!key) return local && !(localIsDefault && slot) ? local : slot;
+  nlohmann::json out = local ? *local : *slot;
+  out[key] = std::max(countIn(local, key, name), countIn(slot, key, name));
+  return out;
+}
+
 }  // namespace
 
 std::string PlayInstantGames_Data_toString(const std::vector<std::string>& names) {
@@ -52,27 +75,28 @@ std::string PlayInstantGames_Data_toString(const std::vector<std::string>& names
   return jsonText(bundle);
 }
 
-void PlayInstantGames_Data_toFiles(const std::string& text) {
+std::optional<std::string> PlayInstantGames_Data_toFiles(const std::string& text,
+                                                         const std::vector<std::string>& defaultsHere) {
   if (text.size() > kMaxBundleBytes) {
     logLine("refused: " + std::to_string(text.size()) + " bytes is too large; nothing written");
-    return;
+    return std::nullopt;
   }
   if (!jsonNestingWithin(text, kMaxBundleDepth)) {
     logLine("refused: nested too deeply; nothing written");
-    return;
+    return std::nullopt;
   }
   nlohmann::json bundle = nlohmann::json::parse(text, nullptr, false);
   if (bundle.is_discarded()) {
     logLine("refused: not valid JSON; nothing written");
-    return;
+    return std::nullopt;
   }
   if (!bundle.is_object()) {
     logLine(std::string("refused: a JSON ") + bundle.type_name() + ", not an object; nothing written");
-    return;
+    return std::nullopt;
   }
 
   // Check everything before writing anything: half a bundle would mix two saves.
-  std::vector<std::pair<std::string, const nlohmann::json*>> accepted;
+  std::map<std::string, const nlohmann::json*> accepted;
   for (const auto& [name, value] : bundle.items()) {
     if (!isRecordMapFile(name)) {
       logLine("ignored the member " + shown(name) + ": not a record file");
@@ -80,17 +104,42 @@ void PlayInstantGames_Data_toFiles(const std::string& text) {
     }
     if (auto fault = mapFault(value)) {
       logLine("refused: the member " + shown(name) + " " + *fault + "; nothing written");
-      return;
+      return std::nullopt;
     }
-    accepted.emplace_back(name, &value);
+    accepted.emplace(name, &value);
   }
 
   Storage* storage = rt().services().storage;
   if (!storage) {
     logLine("no storage; nothing written");
-    return;
+    return std::nullopt;
   }
-  for (const auto& [name, map] : accepted)
-    if (!storage->saveMap(name, *map)) logLine("could not write " + shown(name));
-  logLine("wrote " + std::to_string(accepted.size()) + " record file(s)");
+  // Every file of the slot and of the bundle, each local one read first.
+  std::vector<std::string> names(kCloudBundleFiles.begin(), kCloudBundleFiles.end());
+  for (const auto& [name, value] : accepted)
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  nlohmann::json merged = nlohmann::json::object();
+  int written = 0, kept = 0;
+  for (const std::string& name : names) {
+    std::optional<nlohmann::json> local = storage->loadMap(name);
+    auto member = accepted.find(name);
+    std::optional<nlohmann::json> slot;
+    if (member != accepted.end()) slot = *member->second;
+    const bool onlyDefault = std::find(defaultsHere.begin(), defaultsHere.end(), name) != defaultsHere.end();
+    std::optional<nlohmann::json> result = mergeRecord(name, local, slot, onlyDefault);
+    if (!result) continue;
+    if (std::find(kCloudBundleFiles.begin(), kCloudBundleFiles.end(), name) != kCloudBundleFiles.end())
+      merged[name] = *result;
+    if (local && *local == *result) {
+      kept += slot.has_value();
+      continue;
+    }
+    if (storage->saveMap(name, *result))
+      ++written;
+    else
+      logLine("could not write " + shown(name));
+  }
+  logLine("wrote " + std::to_string(written) + " record file(s), kept " + std::to_string(kept) +
+          " local one(s) as they were");
+  return jsonText(merged);
 }

@@ -5,6 +5,7 @@
 #include "records/cloud_bundle.h"
 #include "services/configuration.h"
 #include "services/sdk_events.h"
+#include "text/translator.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ void PlayInstantGames::onSavedGames(const nlohmann::json& e) {
     }
   }
   c->createSlot(kCloudSlotName, "", "", "");
+  // A level completed in an earlier run whose commit never happened (the run ended first) is
+  // only in the local files: the new slot gets them at once rather than after the next level.
+  request_write = c->openSlot(kCloudSlotName);
 }
 
 void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
@@ -99,18 +103,30 @@ void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
   if (!ind || !c) return;
   nlohmann::json ids = {requestId(request_read), requestId(request_write), *ind};
   runtime().log("request ids: " + ids.dump());
-  if (request_read && *ind == *request_read) {
-    auto data = SdkEvent_text(e, "data", kWho);
-    if (data) {
+  const bool read = request_read && *ind == *request_read;
+  const bool write = request_write && *ind == *request_write;
+  // One opening is closed once: with the merge of a read, else a write's bundle, else unchanged.
+  std::optional<std::string> commit;
+  if (read) {
+    if (auto data = SdkEvent_text(e, "data", kWho)) {
       runtime().log("Open Data: " + *data);
-      // The bundle reader checks the whole text before it writes anything.
-      if (!data->empty()) PlayInstantGames_Data_toFiles(*data);
+      // The slot may be older than the local files (a commit still pending when the last run
+      // ended): the two are merged, never replaced, and the merge goes back to the slot, which
+      // makes that pending commit too. An empty slot merges to the local files as they are; a
+      // text that is no bundle of ours restores nothing and stays until a level is completed.
+      // English written only because no language file could be read is no choice of this
+      // device's player: the slot's choice, made on another device, comes instead.
+      std::vector<std::string> defaults;
+      if (!Translator_chosen()) defaults.push_back(kLanguageFile);
+      commit = data->empty() ? PlayInstantGames_Data_toString(kCloudBundleFiles)
+                             : PlayInstantGames_Data_toFiles(*data, defaults);
     }
-    c->discardAndClose(kCloudSlotName);
   }
-  if (request_write && *ind == *request_write) {
-    std::string bundle = PlayInstantGames_Data_toString(kCloudBundleFiles);
-    runtime().log(bundle);
-    c->commitAndClose(kCloudSlotName, "", bundle, "");
+  if (write && !commit) commit = PlayInstantGames_Data_toString(kCloudBundleFiles);
+  if (commit) {
+    runtime().log(*commit);
+    c->commitAndClose(kCloudSlotName, "", *commit, "");
+  } else if (read) {
+    c->discardAndClose(kCloudSlotName);
   }
 }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr char kFallback[] = "en";
 
+// False while the language file holds only the default this run's start wrote.
+bool chosen = true;
+
 // The code held in the language file, if the file holds one.
 std::optional<std::string> storedCode() {
   auto map = rt().storage().loadMap(kLanguageFile);
@@ -41,6 +44,7 @@ const TextTable& Translator_Source() {
 
 void Translator_init() {
   std::string code = kFallback;
+  chosen = true;
   if (rt().storage().exists(kLanguageFile)) {
     // A file that names no language of the table stays as it is (a newer game may have
     // written it): the load below shows English meanwhile.
@@ -48,8 +52,13 @@ void Translator_init() {
     code = stored ? *stored : std::string();
   } else {
     saveCode(code);
+    chosen = false;
   }
   Translator_load(code);
+}
+
+bool Translator_chosen() {
+  return chosen;
 }
 
 void Translator_install(Runtime& runtime) {
@@ -74,6 +83,7 @@ void Translator_load(const std::string& code) {
 
 void Translator_setidiom(const std::string& code) {
   saveCode(code);
+  chosen = true;
   Translator_ISO_639 = code;
   Translator_load(code);
 }

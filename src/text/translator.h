@@ -67,6 +67,10 @@ void Translator_install(Runtime& runtime);
 void Translator_load(const std::string& code);
 // Stores `code` as the player's choice and makes it current.
 void Translator_setidiom(const std::string& code);
+// Whether the language file holds a choice: false only while it holds the English that this
+// run's start wrote for want of a readable file (a first start, or a damaged file set aside),
+// which a cloud restore may replace with the language chosen on another device.
+bool Translator_chosen();
 // Sets Translator_ISO_639 from the language file.
 void Translator_index();
 

@@ -176,15 +176,14 @@ TEST(Demonstration, StepsEveryNineteenFramesAndReloadsOneSecondAfterTheSolve) {
   EXPECT_TRUE(p->next_options.empty());
   EXPECT_EQ(b.choosers(), 1) << "a player may still press on the menu's figure";
 
-  auto& calls = b.d().audio().calls;
+  std::size_t seen = b.d().audio().played();
   std::vector<std::uint64_t> stepFrames;
   std::uint64_t solvedFrame = 0;
   for (int i = 0; i < 19 * 40 && !solvedFrame; ++i) {
-    const std::size_t before = calls.size();
     b.frames();
-    for (std::size_t c = before; c < calls.size(); ++c) {
-      if (calls[c].sound == 0) stepFrames.push_back(b.r().frameCount());
-      if (calls[c].sound == 4) solvedFrame = b.r().frameCount();
+    for (const HeadlessAudio::Call& c : b.d().audio().callsSince(seen)) {
+      if (c.sound == 0) stepFrames.push_back(b.r().frameCount());
+      if (c.sound == 4) solvedFrame = b.r().frameCount();
     }
   }
   ASSERT_NE(solvedFrame, 0u);

@@ -40,12 +40,24 @@ TEST(OutsideText, JsonTextNeverThrows) {
   EXPECT_EQ(jsonText(o), "{\"z\":\"\xef\xbf\xbd\xef\xbf\xbd\",\"a\":1}");
 }
 
+static std::string repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 TEST(OutsideText, ShownTextIsOneShortLine) {
   EXPECT_EQ(shownText("ok", 200), "ok");
   EXPECT_EQ(shownText("a\nb\v\x7f", 200), "a\\x0ab\\x0b\\x7f");
-  EXPECT_EQ(shownText(std::string(1000, 'x'), 5), "xxxxx...");
+  // The C1 controls and the Unicode line and paragraph separators break lines too.
+  EXPECT_EQ(shownText("a\xc2\x85" "b\xe2\x80\xa8" "c\xe2\x80\xa9", 200), "a\\u0085b\\u2028c\\u2029");
+  // The limit holds for what is shown: the cut mark and every escape at its full length.
+  EXPECT_EQ(shownText(std::string(1000, 'x'), 5), "xx...");
+  EXPECT_EQ(shownText("xxxxx", 5), "xxxxx");
+  EXPECT_EQ(shownText("xxx\n", 5), "xx...");
+  EXPECT_EQ(shownText(std::string(5000, '\n'), 200), repeated("\\x0a", 49) + "...");
   // Characters, not bytes: a cut never splits a letter.
-  EXPECT_EQ(shownText("\xc3\xa9\xc3\xa9\xc3\xa9", 2), "\xc3\xa9\xc3\xa9...");
+  EXPECT_EQ(shownText("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 5), "\xc3\xa9\xc3\xa9...");
   EXPECT_EQ(cutToCharacters("\xc3\xa9\xc3\xa9\xc3\xa9", 3), "\xc3\xa9\xc3\xa9\xc3\xa9");
   EXPECT_EQ(cutToCharacters("\xc3\xa9\xc3\xa9\xc3\xa9", 1), "\xc3\xa9...");
 }

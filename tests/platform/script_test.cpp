@@ -246,5 +246,5 @@ TEST(Script, ScreenshotThatCannotBeWrittenStopsWithCodeTwo) {
   std::string err;
   run("frames 1\nscreenshot /no/such/folder/shot.png\ndump\n", &code, &err, o);
   EXPECT_EQ(code, 2);
-  EXPECT_NE(err.find("cannot write /no/such/folder/shot.png"), std::string::npos) << err;
+  EXPECT_EQ(err, "script line 2: cannot write the screenshot: screenshot /no/such/folder/shot.png\n");
 }

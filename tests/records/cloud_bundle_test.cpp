@@ -69,13 +69,109 @@ TEST(CloudBundle, UnknownNamesAreNotPackedOrRead) {
   EXPECT_TRUE(w.log.contains("\"../progress.dat\": not a record file"));
 }
 
-TEST(CloudBundle, ReplacesLocalFilesWholeEvenWithALowerCount) {
+// The slot may be older than this device's files (a run ended between its local save and its
+// commit) or newer (another device played on): counts take the larger, choices stay local
+// where there is a readable local file.
+TEST(CloudBundle, MergesWithoutTakingAnythingBack) {
+  const std::string damaged = "ZERINDEL-MAP 1 00000000 3\n{}x";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> local;  // raw bytes, or a map's JSON to save
+    std::string bundle;
+    std::map<std::string, json> after;  // null: absent
+  };
+  const Case cases[] = {
+      {"an older slot keeps the local progress",
+       {{kProgressFile, R"({"level":40,"extra":1})"}},
+       R"({"progress.dat":{"level":12.0}})",
+       {{kProgressFile, {{"level", 40}, {"extra", 1}}}}},
+      {"a newer slot raises it",
+       {{kProgressFile, R"({"level":3})"}},
+       R"({"progress.dat":{"level":5}})",
+       {{kProgressFile, {{"level", 5}}}}},
+      {"the launch count takes the larger too",
+       {{kSessionsCountFile, R"({"count":2})"}},
+       R"({"SessionsCount.dat":{"count":41}})",
+       {{kSessionsCountFile, {{"count", 41}}}}},
+      {"a language picked here stays",
+       {{kLanguageFile, R"({"selected":"fr"})"}},
+       R"({"Translator_ISO_639.dat":{"selected":"de"}})",
+       {{kLanguageFile, {{"selected", "fr"}}}}},
+      {"without a local one the slot's comes in",
+       {},
+       R"({"Translator_ISO_639.dat":{"selected":"de"},"Translator_ask.dat":{},"Review.dat":{}})",
+       {{kLanguageFile, {{"selected", "de"}}}, {kLanguageAskedFile, json::object()}, {kReviewFile, json::object()}}},
+      {"a local marker stays when the slot lacks it",
+       {{kLanguageAskedFile, "{}"}},
+       R"({"progress.dat":{"level":1}})",
+       {{kLanguageAskedFile, json::object()}, {kProgressFile, {{"level", 1}}}}},
+      {"a damaged local progress gives way to the slot",
+       {{kProgressFile, damaged}},
+       R"({"progress.dat":{"level":7}})",
+       {{kProgressFile, {{"level", 7}}}}},
+      {"a damaged local language gives way to the slot",
+       {{kLanguageFile, damaged}},
+       R"({"Translator_ISO_639.dat":{"selected":"uk"}})",
+       {{kLanguageFile, {{"selected", "uk"}}}}},
+      {"a count damaged in the slot counts as 0",
+       {{kProgressFile, R"({"level":4})"}},
+       R"({"progress.dat":{"level":"lots"}})",
+       {{kProgressFile, {{"level", 4}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordsWorld w;
+    for (const auto& [name, content] : c.local) {
+      if (content == damaged)
+        w.storage.files[name] = content;
+      else
+        w.storage.saveMap(name, json::parse(content));
+    }
+    auto merged = PlayInstantGames_Data_toFiles(c.bundle);
+    ASSERT_TRUE(merged);
+    for (const auto& [name, value] : c.after) EXPECT_EQ(w.map(name), value) << name;
+    for (const auto& [name, content] : c.local)
+      if (content == damaged) {
+        EXPECT_EQ(w.storage.files[name + ".corrupt"], damaged) << "the damaged bytes are set aside";
+      }
+    // What goes back to the slot is what the files now hold.
+    EXPECT_EQ(json::parse(*merged), json::parse(PlayInstantGames_Data_toString(kCloudBundleFiles)));
+  }
+}
+
+// The English a first start wrote is no choice of this device's player: the slot's language
+// comes instead. Counts still never go back.
+TEST(CloudBundle, ADefaultWrittenHereGivesWayToTheSlot) {
   RecordsWorld w;
-  w.storage.saveMap(kProgressFile, {{"level", 40}, {"extra", 1}});
-  PlayInstantGames_Data_toFiles(R"({"progress.dat":{"level":12.0}, "Review.dat":{}})");
-  EXPECT_EQ(w.map(kProgressFile), (json{{"level", 12.0}}));
-  EXPECT_EQ(Progress_get(), 12);
-  EXPECT_TRUE(w.storage.exists(kReviewFile));
+  w.storage.saveMap(kLanguageFile, {{"selected", "en"}});
+  w.storage.saveMap(kProgressFile, {{"level", 6}});
+  auto merged = PlayInstantGames_Data_toFiles(
+      R"({"Translator_ISO_639.dat":{"selected":"pl"},"progress.dat":{"level":2}})", {kLanguageFile, kProgressFile});
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(w.map(kLanguageFile), json({{"selected", "pl"}}));
+  EXPECT_EQ(Progress_get(), 6);
+  // With no language in the slot the default stays.
+  PlayInstantGames_Data_toFiles(R"({"progress.dat":{"level":2}})", {kLanguageFile});
+  EXPECT_EQ(w.map(kLanguageFile), json({{"selected", "pl"}}));
+}
+
+// A local write that fails must not take the slot back either: what goes back to it is the
+// merge, not a reread of the files.
+TEST(CloudBundle, TheMergeGoesBackEvenWhenALocalWriteFails) {
+  struct RefusingStorage : MemoryStorage {
+    bool saveMap(const std::string&, const nlohmann::json&) override { return false; }
+  };
+  MemoryLog log;
+  RefusingStorage storage;
+  storage.MemoryStorage::saveMap(kProgressFile, {{"level", 2}});
+  Services s;
+  s.storage = &storage;
+  s.log = &log;
+  Runtime runtime(s);
+  auto merged = PlayInstantGames_Data_toFiles(R"({"progress.dat":{"level":9}})");
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(json::parse(*merged)["progress.dat"]["level"], 9);
+  EXPECT_TRUE(log.contains("could not write \"progress.dat\""));
 }
 
 TEST(CloudBundle, ReadsTheWritersExampleWithAnySpacing) {
@@ -133,7 +229,7 @@ TEST(CloudBundle, RejectedTextsWriteNothing) {
     RecordsWorld w;
     storeFourFiles(w.storage);
     auto before = w.storage.files;
-    PlayInstantGames_Data_toFiles(c.text);
+    EXPECT_FALSE(PlayInstantGames_Data_toFiles(c.text));
     EXPECT_EQ(w.storage.files, before);
     EXPECT_TRUE(w.log.contains(c.why));
     EXPECT_TRUE(w.log.contains("nothing written"));

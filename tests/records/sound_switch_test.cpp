@@ -8,36 +8,40 @@ namespace {
 
 TEST(SoundSwitch, OnByDefaultAndPlaysWithTheGivenSettings) {
   RecordsWorld w;
+  std::size_t seen = 0;
   EXPECT_TRUE(Sound_Adapter_get());
   auto handle = Sound_Adapter_play(3);
   ASSERT_TRUE(handle);
-  ASSERT_EQ(w.audio.calls.size(), 1u);
-  EXPECT_EQ(w.audio.calls[0].sound, 3);
-  EXPECT_EQ(w.audio.calls[0].priority, 1);
-  EXPECT_FALSE(w.audio.calls[0].loop);
+  auto calls = w.audio.callsSince(seen);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].sound, 3);
+  EXPECT_EQ(calls[0].priority, 1);
+  EXPECT_FALSE(calls[0].loop);
   EXPECT_EQ(*handle, 1);  // the platform's own handle is handed back
 
   Sound_Adapter_play(0, 4, true);
-  ASSERT_EQ(w.audio.calls.size(), 2u);
-  EXPECT_EQ(w.audio.calls[1].priority, 4);
-  EXPECT_TRUE(w.audio.calls[1].loop);
+  calls = w.audio.callsSince(seen);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].priority, 4);
+  EXPECT_TRUE(calls[0].loop);
 }
 
 TEST(SoundSwitch, OffWritesOneFileAndSilencesEverySound) {
   RecordsWorld w;
+  std::size_t seen = 0;
   Sound_Adapter_set(false);
   Sound_Adapter_set(false);
   EXPECT_FALSE(Sound_Adapter_get());
   EXPECT_EQ(w.storage.files.size(), 1u);
   EXPECT_EQ(w.storage.files.at(kSoundFile), "1");
   for (int sound = 0; sound <= 4; ++sound) EXPECT_FALSE(Sound_Adapter_play(sound)) << sound;
-  EXPECT_TRUE(w.audio.calls.empty());
+  EXPECT_TRUE(w.audio.callsSince(seen).empty());
 
   Sound_Adapter_set(true);
   EXPECT_TRUE(Sound_Adapter_get());
   EXPECT_FALSE(w.storage.exists(kSoundFile));
   for (int sound = 0; sound <= 4; ++sound) EXPECT_TRUE(Sound_Adapter_play(sound)) << sound;
-  EXPECT_EQ(w.audio.calls.size(), 5u);
+  EXPECT_EQ(w.audio.callsSince(seen).size(), 5u);
 
   Sound_Adapter_set(true);  // already on: nothing to do
   EXPECT_TRUE(w.storage.files.empty());

@@ -93,9 +93,7 @@ struct Screen {
   }
   std::vector<int> sounds() {
     std::vector<int> out;
-    for (std::size_t i = seen; i < driver->audio().calls.size(); ++i)
-      out.push_back(driver->audio().calls[i].sound);
-    seen = driver->audio().calls.size();
+    for (const HeadlessAudio::Call& c : driver->audio().callsSince(seen)) out.push_back(c.sound);
     return out;
   }
   template <class P = Game_Options_Popup>

@@ -82,9 +82,7 @@ class Game {
   // Sounds played since the last call.
   std::vector<int> sounds() {
     std::vector<int> out;
-    auto& calls = driver_->audio().calls;
-    for (std::size_t i = soundsSeen_; i < calls.size(); ++i) out.push_back(calls[i].sound);
-    soundsSeen_ = calls.size();
+    for (const HeadlessAudio::Call& c : driver_->audio().callsSince(soundsSeen_)) out.push_back(c.sound);
     return out;
   }
 

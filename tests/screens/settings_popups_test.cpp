@@ -31,16 +31,16 @@ TEST(SettingsPopup, TheSoundRowSwitchesAndClicksOnlyWhenSwitchedOn) {
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->sound);
   EXPECT_TRUE(g.drew("Sound: Off"));
-  g.d().audio().calls.clear();
   g.sounds();
+  const std::size_t before = g.d().audio().played();
   clickRow(g, 0);
   EXPECT_TRUE(p->sound);
   EXPECT_TRUE(Sound_Adapter_get());
-  EXPECT_EQ(g.d().audio().calls.size(), 1u) << "the click is heard";
+  EXPECT_EQ(g.d().audio().played() - before, 1u) << "the click is heard";
   EXPECT_TRUE(g.drew("Sound: On"));
   clickRow(g, 0);
   EXPECT_FALSE(Sound_Adapter_get());
-  EXPECT_EQ(g.d().audio().calls.size(), 1u) << "switched off: no click";
+  EXPECT_EQ(g.d().audio().played() - before, 1u) << "switched off: no click";
   EXPECT_EQ(g.count<Settings_Popup>(), 1);
 }
 

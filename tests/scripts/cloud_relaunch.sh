@@ -58,10 +58,11 @@ d = s.dump()
 one(d, "Game_DONE")
 s.frames(10)
 d = s.dump()
-commits = [c for c in s.calls if c["sdk"] == "cloud" and c["call"] == "commitAndClose"]
-expect(len(commits) == 1, "the completed level is committed to the cloud slot once")
-bundle = json.loads(commits[0]["args"][2])
-expect(bundle.get("progress.dat") == {"level": 1}, f"the bundle carries the progress: {bundle}")
+commits = [json.loads(c["args"][2]) for c in s.calls if c["sdk"] == "cloud" and c["call"] == "commitAndClose"]
+# The start gives the new slot the local files; the completed level is committed once more.
+expect(len(commits) == 2, f"two commits, the start's and the level's: {commits}")
+expect("progress.dat" not in commits[0], f"nothing completed at the start: {commits[0]}")
+expect(commits[1].get("progress.dat") == {"level": 1}, f"the bundle carries the progress: {commits[1]}")
 s.close()
 
 for name in ("progress.dat", "SessionsCount.dat", "Translator_ISO_639.dat", "Translator_ask.dat"):

@@ -33,7 +33,8 @@ second=$(printf '%s\n' "$out" | sed -n 2p)
   { echo "FAIL: the banner was not made: $first"; fail=1; }
 [[ $second == *'"messages":["{\"credits\":5,\"type\":\"offerwall_credited\"}"]'* ]] ||
   { echo "FAIL: no offerwall message: $second"; fail=1; }
-[[ $second == *'"sdk":[]'* ]] || { echo "FAIL: calls repeat in the second dump: $second"; fail=1; }
+[[ $second != *'"call":"createBanner"'* && $second != *'"call":"logEvent"'* ]] ||
+  { echo "FAIL: calls repeat in the second dump: $second"; fail=1; }
 
 # A malformed event is the game's to ignore; a malformed line is the script's fault.
 out=$(printf 'frames 3\nsdk-event consent_ads {"kind":1}\nframes 1\ndump\n' |

@@ -209,25 +209,73 @@ struct CloudWorld : ServicesWorld {
   PlayInstantGames* sync() { return runtime().first<PlayInstantGames>(); }
 };
 
-TEST(CloudSync, AFirstRunWithoutASlotCreatesItAndRestoresNothing) {
+TEST(CloudSync, AFirstRunWithoutASlotCreatesItAndGivesItTheLocalFiles) {
   CloudWorld w("slot=none");
   w.frames(20);
   Calls cloud = w.callsTo("cloud");
-  EXPECT_EQ(cloud, (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]",
-                          "cloud.createSlot [\"PlayInstant_slot_\",\"\",\"\",\"\"]"}));
+  ASSERT_EQ(cloud.size(), 5u);
+  EXPECT_EQ(Calls(cloud.begin(), cloud.begin() + 4),
+            (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]",
+                   "cloud.createSlot [\"PlayInstant_slot_\",\"\",\"\",\"\"]", "cloud.openSlot [\"PlayInstant_slot_\"]"}));
+  // A level completed in an earlier run without a slot would otherwise wait for the next one.
+  EXPECT_EQ(cloud[4], "cloud.commitAndClose " +
+                          json::array({"PlayInstant_slot_", "", PlayInstantGames_Data_toString(kCloudBundleFiles), ""})
+                              .dump());
   EXPECT_FALSE(w.sync()->request_read.has_value());
-  EXPECT_EQ(w.driver->sdks().slots().count("PlayInstant_slot_"), 1u);
+  EXPECT_EQ(w.driver->sdks().slots().at("PlayInstant_slot_"), PlayInstantGames_Data_toString(kCloudBundleFiles));
 }
 
-TEST(CloudSync, AnEmptySlotRestoresNothingAndIsClosed) {
+TEST(CloudSync, AnEmptySlotRestoresNothingAndTakesTheLocalFiles) {
   CloudWorld w("slot=empty");
   w.frames(20);
   Calls cloud = w.callsTo("cloud");
-  EXPECT_EQ(cloud, (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]",
-                          "cloud.openSlot [\"PlayInstant_slot_\"]",
-                          "cloud.discardAndClose [\"PlayInstant_slot_\"]"}));
+  ASSERT_EQ(cloud.size(), 4u);
+  EXPECT_EQ(Calls(cloud.begin(), cloud.begin() + 3),
+            (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]", "cloud.openSlot [\"PlayInstant_slot_\"]"}));
+  EXPECT_EQ(cloud[3].rfind("cloud.commitAndClose [\"PlayInstant_slot_\"", 0), 0u) << cloud[3];
   EXPECT_TRUE(contains(w.logLines(), "Open Data: "));
   EXPECT_FALSE(w.driver->storage().exists(kProgressFile));
+}
+
+// The restore of each start: the slot and the local files merge, nothing goes back, and the
+// merge is committed to the slot, so a commit that the last run left pending is made now.
+TEST(CloudSync, TheStartMergesTheSlotAndCommitsTheMerge) {
+  const std::string slot =
+      R"({"progress.dat":{"level":2},"SessionsCount.dat":{"count":9},"Translator_ISO_639.dat":{"selected":"de"}})";
+  CloudWorld w("slot=" + slot);
+  Storage& s = w.driver->storage();
+  s.saveMap(kProgressFile, {{"level", 3}});  // saved, but the run ended before its commit
+  Translator_setidiom("fr");  // picked in settings
+  w.frames(20);
+  EXPECT_EQ(s.loadMap(kProgressFile), std::optional<json>(json({{"level", 3}})));
+  EXPECT_EQ(s.loadMap(kLanguageFile), std::optional<json>(json({{"selected", "fr"}})));
+  EXPECT_EQ(s.loadMap(kSessionsCountFile), std::optional<json>(json({{"count", 9}})));
+  json inSlot = json::parse(w.driver->sdks().slots().at("PlayInstant_slot_"));
+  EXPECT_EQ(inSlot["progress.dat"], json({{"level", 3}}));
+  EXPECT_EQ(inSlot["Translator_ISO_639.dat"], json({{"selected", "fr"}}));
+  EXPECT_EQ(inSlot["SessionsCount.dat"], json({{"count", 9}}));
+  Calls cloud = w.callsTo("cloud");
+  EXPECT_EQ(countStartingWith(cloud, "cloud.discardAndClose"), 0);
+  EXPECT_EQ(countStartingWith(cloud, "cloud.commitAndClose"), 1);
+}
+
+// A new device has only the English its first start wrote: the language chosen on another
+// device comes from the slot (shown from the next start on).
+TEST(CloudSync, AFirstStartTakesTheSlotsLanguage) {
+  CloudWorld w(R"(slot={"Translator_ISO_639.dat":{"selected":"de"}})");
+  w.frames(20);
+  EXPECT_EQ(w.driver->storage().loadMap(kLanguageFile), std::optional<json>(json({{"selected", "de"}})));
+}
+
+TEST(CloudSync, ASlotThatIsNoBundleIsLeftAsItIs) {
+  CloudWorld w("slot=[1,2]");
+  w.driver->storage().saveMap(kProgressFile, {{"level", 3}});
+  w.frames(20);
+  Calls cloud = w.callsTo("cloud");
+  EXPECT_EQ(countStartingWith(cloud, "cloud.discardAndClose"), 1);
+  EXPECT_EQ(countStartingWith(cloud, "cloud.commitAndClose"), 0);
+  EXPECT_EQ(w.driver->sdks().slots().at("PlayInstant_slot_"), "[1,2]");
+  EXPECT_EQ(w.driver->storage().loadMap(kProgressFile), std::optional<json>(json({{"level", 3}})));
 }
 
 TEST(CloudSync, NotSignedInStartsTheSignInAndReadsNothing) {
@@ -347,10 +395,12 @@ TEST(CloudSync, OneSlotAnswerCanServeTheReadAndTheWrite) {
   w.event("cloud", json({{"type", "slot_opened"}, {"success", true}, {"ind", 4}, {"data", bundle}}).dump());
   w.frames(1);
   EXPECT_EQ(w.driver->storage().loadMap(kProgressFile), std::optional<json>(json({{"level", 30}})));
+  // One commit closes the opening, and the merge it carries holds the local files too.
   Calls c = w.calls();
-  ASSERT_EQ(c.size(), 2u);
-  EXPECT_EQ(c[0], "cloud.discardAndClose [\"PlayInstant_slot_\"]");
-  EXPECT_EQ(c[1].rfind("cloud.commitAndClose [\"PlayInstant_slot_\",\"\",\"{", 0), 0u) << c[1];
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0], "cloud.commitAndClose " +
+                      json::array({"PlayInstant_slot_", "", PlayInstantGames_Data_toString(kCloudBundleFiles), ""})
+                          .dump());
 }
 
 // --- the web portal's loading screen ----------------------------------------------------------

@@ -138,6 +138,20 @@ TEST(Translator, FirstStartChoosesEnglishAndStoresIt) {
   EXPECT_EQ(Translator_lookup("play"), std::optional<std::string>("Play"));
 }
 
+// The English a first start writes is no choice: a cloud restore may bring the player's choice
+// from another device in its place. A pick, or a file that was there, is a choice.
+TEST(Translator, OnlyTheStartsOwnDefaultIsNoChoice) {
+  MemoryStorage storage;
+  {
+    Start first(storage);
+    EXPECT_FALSE(Translator_chosen());
+    Translator_setidiom("en");
+    EXPECT_TRUE(Translator_chosen());
+  }
+  Start second(storage);
+  EXPECT_TRUE(Translator_chosen());
+}
+
 TEST(Translator, AStoredChoiceIsSelectedAtTheNextStart) {
   MemoryStorage storage;
   {

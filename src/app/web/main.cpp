@@ -48,6 +48,8 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+constexpr std::size_t kWebRecentLogLines = 1000;
+
 void tick() {
   Runtime& r = *game->runtime;
   const double step = 1.0 / Runtime::kFrameRate;
@@ -194,6 +196,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   out["texts"] = std::move(texts);
   for (const auto& [key, report] : r.reports()) out[key] = report();
   out["solution"] = r.level > 0 ? solutionOfLevel(r.level) : nlohmann::ordered_json();
+  out["dropped"] = {{"log", game->log.droppedRecent()}};
   out["log"] = game->log.takeRecent();
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->dumpText.c_str();
@@ -203,6 +206,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
 
 int main() {
   game = new WebGame;
+  // Only the page's test hook takes the lines: a few are enough, however long the page stays.
+  game->log.keepRecent(kWebRecentLogLines);
   game->window.resize(zp_canvas_width(), zp_canvas_height());
   Services s;
   s.graphics = &game->recorder;

@@ -4,24 +4,31 @@
 #include <vector>
 
 #include "platform/core/outside_text.h"
+#include "platform/core/recent_list.h"
 
 // The debug log: every line goes to stderr (unless quiet) and to log.txt in the data folder,
-// and is kept for the headless driver's dump. Lines often quote outside text (file names,
-// answers); what is kept is made valid UTF-8, so the dump's JSON always writes.
+// and the most recent ones are kept for the dump (of the headless driver and the web page).
+// Lines often quote outside text (file names, answers); what is kept is made valid UTF-8, so
+// the dump's JSON always writes.
 class Log {
  public:
+  // Lines kept between two takes; older ones are dropped and counted.
+  static constexpr std::size_t kRecentLines = 4000;
+
   virtual ~Log() = default;
   virtual void line(std::string_view text) = 0;
-  // Lines written since the last call.
-  std::vector<std::string> takeRecent() {
-    std::vector<std::string> out;
-    out.swap(recent_);
-    return out;
-  }
+  // The lines written since the last call (the most recent kRecentLines of them).
+  std::vector<std::string> takeRecent() { return recent_.take(); }
+  // Lines written since the last take that were not kept.
+  std::size_t droppedRecent() const { return recent_.dropped(); }
+  // How many lines to keep for a taker; a host with no dump (the desktop) keeps none.
+  void keepRecent(std::size_t lines) { recent_.setCapacity(lines); }
 
  protected:
-  void remember(std::string_view text) { recent_.push_back(validUtf8(text)); }
+  void remember(std::string_view text) {
+    if (recent_.capacity() > 0) recent_.push(validUtf8(text));
+  }
 
  private:
-  std::vector<std::string> recent_;
+  RecentList<std::string> recent_{kRecentLines};
 };

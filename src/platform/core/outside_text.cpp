@@ -1,5 +1,6 @@
 #include "platform/core/outside_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -75,24 +76,49 @@ std::string cutToCharacters(std::string_view text, std::size_t limit) {
 }
 
 std::string shownText(std::string_view text, std::size_t limit) {
-  std::string valid = validUtf8(text);
-  std::string out;
-  for (std::size_t i = 0, count = 0; i < valid.size(); ++count) {
-    if (count == limit) {
-      out += "...";
-      break;
-    }
-    const unsigned char b = static_cast<unsigned char>(valid[i]);
+  const std::string valid = validUtf8(text);
+  // Each character as it is shown, with what it counts: an escape is as long as it looks.
+  auto piece = [&](std::size_t at, std::string& out) {
+    const unsigned char b = static_cast<unsigned char>(valid[at]);
     if (b < 0x20 || b == 0x7F) {
       char esc[8];
       std::snprintf(esc, sizeof esc, "\\x%02x", b);
-      out += esc;
-      ++i;
-    } else {
-      std::size_t n = sequenceLength(valid, i);
-      out.append(valid, i, n);
-      i += n;
+      out = esc;
+      return std::size_t{1};
     }
+    const std::size_t n = sequenceLength(valid, at);
+    // C1 controls and the Unicode line and paragraph separators end lines for some readers.
+    std::uint32_t cp = 0;
+    if (n == 2) cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(valid[at + 1]) & 0x3Fu);
+    if (n == 3)
+      cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(valid[at + 1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(valid[at + 2]) & 0x3Fu);
+    if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+      char esc[10];
+      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(cp));
+      out = esc;
+    } else {
+      out.assign(valid, at, n);
+    }
+    return n;
+  };
+  auto shownLength = [](const std::string& p) {
+    return p[0] == '\\' && p.size() > 1 && (p[1] == 'x' || p[1] == 'u') ? p.size() : std::size_t{1};
+  };
+  constexpr std::string_view kCut = "...";
+  std::string out, p;
+  std::size_t shown = 0;
+  std::size_t fitsBeforeCut = std::string::npos;  // bytes of `out` that leave room for the mark
+  for (std::size_t i = 0; i < valid.size();) {
+    i += piece(i, p);
+    const std::size_t len = shownLength(p);
+    if (shown + len + kCut.size() > limit && fitsBeforeCut == std::string::npos) fitsBeforeCut = out.size();
+    if (shown + len > limit) {
+      out.resize(fitsBeforeCut);
+      return out + std::string(kCut.substr(0, std::min(kCut.size(), limit)));
+    }
+    out += p;
+    shown += len;
   }
   return out;
 }

@@ -19,7 +19,8 @@ std::string validUtf8(std::string_view text);
 std::string cutToCharacters(std::string_view text, std::size_t limit);
 
 // For one-line messages that quote outside text: valid UTF-8, control characters shown as
-// \xNN, cut to `limit` characters.
+// \xNN (and the C1 controls and the line and paragraph separators as \uNNNN), at most `limit`
+// characters in all as shown, escapes at their full length and "..." marking a cut included.
 std::string shownText(std::string_view text, std::size_t limit);
 
 // The JSON text of a value on one line; invalid UTF-8 in any string or key is replaced, and

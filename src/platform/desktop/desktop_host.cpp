@@ -110,6 +110,7 @@ void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
 int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& setupRooms,
                const std::string& firstRoom) {
   FileLog log(o.dataDir, false, o.verbose);
+  log.keepRecent(0);  // no dump reads them here: a session of hours holds no lines
   // The drawing service (fonts, the art) is made while SDL starts and opens the window: each
   // takes a good part of the start-up and they share nothing. Until the join only the maker
   // writes to the log; what the window has to say waits in its own.

@@ -9,6 +9,7 @@ int ScriptedDialogs::askText(const std::string& prompt, const std::string& prefi
 std::optional<double> ScriptedDialogs::askNumber(const std::string& prompt, double prefilled) {
   (void)prefilled;
   numberPrompts_.push_back(prompt);
+  if (numberPrompts_.size() > kRecentPrompts) numberPrompts_.pop_front();
   if (!nextScriptedAnswer) return std::nullopt;
   std::optional<std::string> answer = nextScriptedAnswer();
   if (!answer) return std::nullopt;
@@ -16,7 +17,7 @@ std::optional<double> ScriptedDialogs::askNumber(const std::string& prompt, doub
 }
 
 void ScriptedDialogs::message(const std::string& text) {
-  messages_.push_back(text);
+  messages_.push(text);
 }
 
 std::vector<DialogAnswer> ScriptedDialogs::takeAnswers() {
@@ -26,9 +27,7 @@ std::vector<DialogAnswer> ScriptedDialogs::takeAnswers() {
 }
 
 std::vector<std::string> ScriptedDialogs::takeMessages() {
-  std::vector<std::string> out;
-  out.swap(messages_);
-  return out;
+  return messages_.take();
 }
 
 bool ScriptedDialogs::answerOldest(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/recent_list.h"
 #include "platform/core/system.h"
 
 // Dialogs answered by a test or a script instead of a person.
@@ -29,8 +30,15 @@ class ScriptedDialogs : public Dialogs {
 
   std::vector<std::string> pendingPrompts() const;
   const std::deque<Pending>& pending() const { return pending_; }
-  // Prompts of the number dialogs asked so far, in order.
-  const std::vector<std::string>& numberPrompts() const { return numberPrompts_; }
+  // Prompts of the number dialogs asked so far (the most recent kRecentPrompts), in order.
+  std::vector<std::string> numberPrompts() const {
+    return std::vector<std::string>(numberPrompts_.begin(), numberPrompts_.end());
+  }
+  // Messages not taken that were dropped to keep within kRecentMessages.
+  std::size_t droppedMessages() const { return messages_.dropped(); }
+
+  static constexpr std::size_t kRecentMessages = 200;
+  static constexpr std::size_t kRecentPrompts = 100;
 
   // The answer to a waiting number dialog: text to confirm, none to cancel.
   std::function<std::optional<std::string>()> nextScriptedAnswer;
@@ -39,6 +47,6 @@ class ScriptedDialogs : public Dialogs {
   int nextId_ = 1;
   std::deque<Pending> pending_;
   std::vector<DialogAnswer> answers_;
-  std::vector<std::string> messages_;
-  std::vector<std::string> numberPrompts_;
+  RecentList<std::string> messages_{kRecentMessages};
+  std::deque<std::string> numberPrompts_;
 };

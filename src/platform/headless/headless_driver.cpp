@@ -14,7 +14,8 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
                                const std::string& firstRoom)
     : options_(std::move(options)), window_(options_.windowW, options_.windowH) {
   if (options_.dataDir.empty()) {
-    log_ = std::make_unique<MemoryLog>(!options_.quietLog);
+    // No folder, so no log file: the lines go to stderr when asked and to the dump.
+    log_ = std::make_unique<FileLog>(std::filesystem::path(), options_.quietLog);
     storage_ = std::make_unique<MemoryStorage>(log_.get());
   } else {
     log_ = std::make_unique<FileLog>(options_.dataDir, options_.quietLog);
@@ -145,9 +146,15 @@ nlohmann::ordered_json HeadlessDriver::dump() {
     list.push_back(std::move(j));
   }
   out["entities"] = std::move(list);
+  // The lists hold the most recent entries since the last dump; what they had to drop is
+  // counted under "dropped", read before they are taken.
+  std::size_t soundsLost = 0;
   nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
-  for (std::size_t i = soundsSeen_; i < audio_.calls.size(); ++i) sounds.push_back(audio_.calls[i].sound);
-  soundsSeen_ = audio_.calls.size();
+  for (const HeadlessAudio::Call& c : audio_.callsSince(soundsSeen_, &soundsLost)) sounds.push_back(c.sound);
+  nlohmann::ordered_json dropped = {{"sounds", soundsLost},
+                                    {"log", log_->droppedRecent()},
+                                    {"messages", dialogs_->droppedMessages()},
+                                    {"sdk", sdks_->droppedCalls()}};
   out["sounds"] = std::move(sounds);
   out["log"] = log_->takeRecent();
   out["messages"] = dialogs_->takeMessages();
@@ -166,6 +173,7 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json calls = nlohmann::ordered_json::array();
   for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
   out["sdk"] = std::move(calls);
+  out["dropped"] = std::move(dropped);
   return out;
 }
 
@@ -277,7 +285,8 @@ const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {
        {A::Path},
        "screenshot FILE",
        [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
-         if (!d.screenshot(a[0].text)) return "cannot write " + shownText(a[0].text, kScriptShownCharacters);
+         // The message quotes the line, and so the file name, once.
+         if (!d.screenshot(a[0].text)) return std::string("cannot write the screenshot");
          return std::string();
        }},
       {"host",
@@ -325,15 +334,25 @@ std::optional<std::string> HeadlessDriver::readAheadForAnswer() {
     return std::nullopt;
   };
   for (std::size_t i = 0; i < heldBackLines_.size(); ++i)
-    if (auto a = consider(heldBackLines_[i])) {
-      heldBackLines_.erase(heldBackLines_.begin() + static_cast<long>(i));
-      return *a;
+    if (!heldBackLines_[i].tooLong)
+      if (auto a = consider(heldBackLines_[i].text)) {
+        heldBackLines_.erase(heldBackLines_.begin() + static_cast<long>(i));
+        return *a;
+      }
+  // Nothing is read past a line too long to hold.
+  while (script_ && (heldBackLines_.empty() || !heldBackLines_.back().tooLong)) {
+    HeldLine held;
+    ScriptRead read = readScriptLine(*script_, held.text);
+    if (read == ScriptRead::End) break;
+    held.number = ++scriptLine_;
+    held.tooLong = read == ScriptRead::TooLong;
+    if (held.tooLong) {
+      // Nothing after it is read: the run stops there once the dialog has its (no) answer.
+      heldBackLines_.push_back(std::move(held));
+      break;
     }
-  if (!script_) return std::nullopt;
-  for (std::string line; std::getline(*script_, line);) {
-    ++scriptLine_;
-    if (auto a = consider(line)) return *a;
-    heldBackLines_.push_back(line);
+    if (auto a = consider(held.text)) return *a;
+    heldBackLines_.push_back(std::move(held));
   }
   return std::nullopt;
 }
@@ -347,21 +366,23 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
     return 2;
   };
   while (!stopScript_) {
-    std::string line;
-    int lineNo;
+    HeldLine line;
     if (!heldBackLines_.empty()) {
-      line = heldBackLines_.front();
-      heldBackLines_.erase(heldBackLines_.begin());
-      lineNo = scriptLine_;
+      line = std::move(heldBackLines_.front());
+      heldBackLines_.pop_front();
     } else {
-      if (!std::getline(in, line)) break;
-      lineNo = ++scriptLine_;
+      ScriptRead read = readScriptLine(in, line.text);
+      if (read == ScriptRead::End) break;
+      line.number = ++scriptLine_;
+      line.tooLong = read == ScriptRead::TooLong;
     }
-    ScriptLine parsed = parseScriptLine(line, scriptCommands());
+    if (line.tooLong)
+      return bad(line.number, line.text, "longer than " + std::to_string(kScriptMaxLineBytes) + " bytes");
+    ScriptLine parsed = parseScriptLine(line.text, scriptCommands());
     if (parsed.kind == ScriptLine::Kind::Skip) continue;
-    if (parsed.kind == ScriptLine::Kind::Bad) return bad(lineNo, line, parsed.error);
+    if (parsed.kind == ScriptLine::Kind::Bad) return bad(line.number, line.text, parsed.error);
     std::string failure = parsed.command->run(*this, parsed.args, out);
-    if (!failure.empty()) return bad(lineNo, line, failure);
+    if (!failure.empty()) return bad(line.number, line.text, failure);
     if (runtime_->quitRequested()) break;
   }
   script_ = nullptr;

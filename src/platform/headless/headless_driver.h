@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -124,9 +125,14 @@ class HeadlessDriver {
   std::unique_ptr<SimulatedSdks> sdks_;
   std::unique_ptr<Runtime> runtime_;
   std::vector<int> keysToRelease_;
-  std::size_t soundsSeen_ = 0;
+  std::size_t soundsSeen_ = 0;  // the dump's place in the audio's calls
   std::istream* script_ = nullptr;
-  std::vector<std::string> heldBackLines_;  // lines read ahead by a waiting number dialog
+  struct HeldLine {
+    int number = 0;
+    std::string text;
+    bool tooLong = false;  // only its first kScriptMaxLineBytes bytes were read
+  };
+  std::deque<HeldLine> heldBackLines_;  // lines read ahead by a waiting number dialog
   int scriptLine_ = 0;
   bool stopScript_ = false;  // set by `quit`
 };

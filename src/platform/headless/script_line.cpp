@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <istream>
+#include <ostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -217,6 +219,27 @@ ScriptLine parseScriptLine(std::string_view line, const std::vector<ScriptComman
   if (w < words.size()) return wrong("too many values");
   out.kind = ScriptLine::Kind::Command;
   return out;
+}
+
+ScriptRead readScriptLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+  line.clear();
+  if (!in.good()) return ScriptRead::End;
+  // What the script's reader waits for may depend on what was written (a person at the other
+  // end of a pipe): written output goes out first, as getline's sentry would do.
+  if (std::ostream* tied = in.tie()) tied->flush();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any ? ScriptRead::Line : ScriptRead::End;
+    }
+    any = true;
+    if (c == '\n') return ScriptRead::Line;
+    if (line.size() == maxBytes) return ScriptRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
 }
 
 std::string scriptLineMessage(int lineNumber, std::string_view why, std::string_view line) {

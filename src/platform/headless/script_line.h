@@ -22,6 +22,8 @@ inline constexpr double kScriptMaxCoordinate = 1e6;
 inline constexpr long long kScriptMaxPixels = 16384;
 // Messages quote at most this many characters of a line.
 inline constexpr std::size_t kScriptShownCharacters = 200;
+// A line longer than this is no script of ours: the run stops before holding more of it.
+inline constexpr std::size_t kScriptMaxLineBytes = 1u << 20;
 
 enum class ScriptArg {
   Frames,      // a whole number from 0 to kScriptMaxFrames
@@ -65,6 +67,12 @@ struct ScriptLine {
 // skipped. A line holding other whitespace only (vertical tabs, form feeds) is bad, as is an
 // unknown command or arguments that do not fit it. Never throws, whatever the bytes.
 ScriptLine parseScriptLine(std::string_view line, const std::vector<ScriptCommand>& commands);
+
+// Reads one line (its end, '\n', left out) of at most `maxBytes` bytes. A longer line is read
+// only as far as `maxBytes` + 1 bytes, so a script with no line ends (`/dev/zero`) never
+// grows memory.
+enum class ScriptRead { Line, End, TooLong };
+ScriptRead readScriptLine(std::istream& in, std::string& line, std::size_t maxBytes = kScriptMaxLineBytes);
 
 // "script line N: WHY: LINE", with LINE shown on one line and cut to kScriptShownCharacters.
 std::string scriptLineMessage(int lineNumber, std::string_view why, std::string_view line);

@@ -8,6 +8,7 @@
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
 #include "platform/core/outside_text.h"
+#include "platform/core/recent_list.h"
 #include "platform/core/runtime.h"
 #include "platform/core/storage.h"
 
@@ -44,6 +45,9 @@ std::string calendarText(std::int64_t unixSeconds) {
 // The ad overlay's layout, in units of a 1080 x 1920 portrait box fitted inside the window.
 constexpr double kRefWidth = 1080, kRefHeight = 1920;
 constexpr double kCloseR = 64, kCloseInset = 110;
+
+// Messages quote at most this many characters of the settings given.
+constexpr std::size_t kShownSettingCharacters = 200;
 
 }  // namespace
 
@@ -106,9 +110,10 @@ SdkSettingsResult parseSdkSettings(const std::string& text) {
     if (at == text.size()) bad.push_back("(empty)");
   }
   if (!bad.empty()) {
-    std::string line = "zerindel: unknown --sdk settings:";
-    for (const std::string& b : bad) line += " " + b;
-    return {std::nullopt, line};
+    // The settings come from outside: one line, and never the whole of a huge one.
+    std::string items;
+    for (const std::string& b : bad) items += (items.empty() ? "" : " ") + b;
+    return {std::nullopt, "zerindel: unknown --sdk settings: " + shownText(items, kShownSettingCharacters)};
   }
   return {s, ""};
 }
@@ -122,7 +127,9 @@ struct SimulatedSdks::Core {
   Clock* clock;
   bool window;
 
-  std::vector<SdkCall> calls;
+  // Kept for takeCalls() between two takes; older ones are dropped and counted.
+  static constexpr std::size_t kRecentCalls = 1000;
+  RecentList<SdkCall> calls{kRecentCalls};
   struct Due {
     std::uint64_t frame;
     std::function<void(const std::function<void(AsyncEvent)>&)> act;
@@ -146,7 +153,7 @@ struct SimulatedSdks::Core {
   void record(const std::string& sdk, const std::string& call, json args = json::array()) {
     // In a window nobody takes the calls: keeping them would only grow with the session.
     if (window) return;
-    calls.push_back({sdk, call, std::move(args)});
+    calls.push({sdk, call, std::move(args)});
   }
   void line(const std::string& text) {
     if (log) log->line(text);
@@ -726,9 +733,11 @@ void SimulatedSdks::pump(const std::function<void(AsyncEvent)>& post) {
 }
 
 std::vector<SdkCall> SimulatedSdks::takeCalls() {
-  std::vector<SdkCall> out;
-  out.swap(core_->calls);
-  return out;
+  return core_->calls.take();
+}
+
+std::size_t SimulatedSdks::droppedCalls() const {
+  return core_->calls.dropped();
 }
 
 bool SimulatedSdks::adShowing() const {

@@ -59,7 +59,7 @@ inline constexpr char kSimulatedCloudFile[] = "sdk_cloud.dat";
 // answered `delay` frames later with the events and completions a real SDK would give. A shown
 // advertisement covers the game: in a window it counts down 3 seconds, then offers a close
 // button; without one it ends after `adFrames` frames. Calls are kept for takeCalls() only
-// without a window.
+// without a window, the most recent 1000 between two takes.
 class SimulatedSdks : public Sdks {
  public:
   SimulatedSdks(SdkSimSettings settings, Storage* storage, Log* log, Clock* clock, bool window);
@@ -78,6 +78,8 @@ class SimulatedSdks : public Sdks {
 
   void pump(const std::function<void(AsyncEvent)>& post) override;
   std::vector<SdkCall> takeCalls() override;
+  // Calls since the last take that were not kept.
+  std::size_t droppedCalls() const;
 
   bool adShowing() const override;
   void drawAd(Graphics& g) override;
