@@ -209,12 +209,15 @@ TEST(ModalInput, EveryPopupTakesItsFirstPressInItsFourthFrame) {
   GameSetup menu, game;
   game.room = "Room_Game";
   const Way ways[] = {
-      {"settings, by its button", menu,
-       pressAndWait([](Game& g) { return Point{g.get<Settings>()->x, g.get<Settings>()->y}; })},
-      {"credits, by its button", menu,
-       pressAndWait([](Game& g) { return Point{g.get<Credits>()->x, g.get<Credits>()->y}; })},
-      {"the language chooser, by its button", menu,
-       pressAndWait([](Game& g) { return Point{g.get<Translator_button>()->x, g.get<Translator_button>()->y}; })},
+      {"settings, by its button", menu, pressAndWait([](Game& g) {
+         return Point{g.get<Settings>()->x, g.get<Settings>()->y};
+       })},
+      {"credits, by its button", menu, pressAndWait([](Game& g) {
+         return Point{g.get<Credits>()->x, g.get<Credits>()->y};
+       })},
+      {"the language chooser, by its button", menu, pressAndWait([](Game& g) {
+         return Point{g.get<Translator_button>()->x, g.get<Translator_button>()->y};
+       })},
       {"the language chooser, by the settings row", menu,
        [untilPopup](Game& g) {
          g.frames(2);
@@ -226,8 +229,9 @@ TEST(ModalInput, EveryPopupTakesItsFirstPressInItsFourthFrame) {
          ASSERT_NE(g.get<Translator_Popup>(), nullptr);
          g.d().release(p->rowX(), p->rowY(2));
        }},
-      {"game options, by its button", game,
-       pressAndWait([](Game& g) { return Point{g.get<Game_Options>()->x, g.get<Game_Options>()->y}; })},
+      {"game options, by its button", game, pressAndWait([](Game& g) {
+         return Point{g.get<Game_Options>()->x, g.get<Game_Options>()->y};
+       })},
       {"the level-complete popup, after a solve", game,
        [untilPopup](Game& g) {
          g.frames(20);
@@ -281,11 +285,16 @@ TEST(TouchTargets, APress70FromAnIconButtonsCentreActs) {
   };
   auto of = [](auto* (Game::*get)()) { return [get](Game& g) -> Entity* { return (g.*get)(); }; };
   const Case cases[] = {
-      {"Room_Menu", of(&Game::get<Share>)},         {"Room_Menu", of(&Game::get<Settings>)},
-      {"Room_Menu", of(&Game::get<Credits>)},       {"Room_Game", of(&Game::get<Game_Back>)},
-      {"Room_Game", of(&Game::get<Game_ReDo>)},     {"Room_Game", of(&Game::get<Game_Restart>)},
-      {"Room_Game", of(&Game::get<Game_Hint>)},     {"Room_Game", of(&Game::get<Game_Options>)},
-      {"Room_Levels", of(&Game::get<Levels_Back>)}, {"Room_Levels", of(&Game::get<Levels_Page_Back>)},
+      {"Room_Menu", of(&Game::get<Share>)},
+      {"Room_Menu", of(&Game::get<Settings>)},
+      {"Room_Menu", of(&Game::get<Credits>)},
+      {"Room_Game", of(&Game::get<Game_Back>)},
+      {"Room_Game", of(&Game::get<Game_ReDo>)},
+      {"Room_Game", of(&Game::get<Game_Restart>)},
+      {"Room_Game", of(&Game::get<Game_Hint>)},
+      {"Room_Game", of(&Game::get<Game_Options>)},
+      {"Room_Levels", of(&Game::get<Levels_Back>)},
+      {"Room_Levels", of(&Game::get<Levels_Page_Back>)},
       {"Room_Levels", of(&Game::get<Levels_Page_Next>)},
   };
   const std::pair<double, double> offsets[] = {{70, 0}, {-70, 0}, {0, 70}, {0, -70}};
@@ -321,7 +330,9 @@ TEST(TouchTargets, WhereTwoAreasOverlapTheNearerCentreAloneActs) {
     Game g(s);
     g.frames(2);
     const Rect a = *g.get<Translator_button>()->pressArea(), b = *g.get<Levels_Back>()->pressArea();
-    auto inside = [&](const Rect& r) { return c.x >= r.x && c.x < r.x + r.w && c.y >= r.y && c.y < r.y + r.h; };
+    auto inside = [&](const Rect& r) {
+      return c.x >= r.x && c.x < r.x + r.w && c.y >= r.y && c.y < r.y + r.h;
+    };
     ASSERT_TRUE(inside(a) && inside(b)) << "the point lies in both areas";
     g.click(c.x, c.y);
     g.frames();
