@@ -216,8 +216,8 @@ class Runtime {
   Camera& camera() { return camera_; }
   double mouseX() const { return camera_.toWorldX(input_.windowX); }
   double mouseY() const { return camera_.toWorldY(input_.windowY); }
-  bool keyPressed(int key) const { return key >= 0 && key < Key_Count && input_.pressed[key]; }
-  bool keyHeld(int key) const { return key >= 0 && key < Key_Count && input_.held[key]; }
+  bool keyPressed(int key) const { return key >= 0 && key < kKeyCount && input_.pressed[key]; }
+  bool keyHeld(int key) const { return key >= 0 && key < kKeyCount && input_.held[key]; }
   int windowWidth() const;
   int windowHeight() const;
   // Fits the view to the canvas and the port to the window, keeping the canvas's shape.
