@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kWho = "PlayInstantGames";
 
 CloudSaveSdk* cloud() {
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   return sdk ? &sdk->cloud() : nullptr;
 }
 
@@ -45,8 +45,8 @@ void PlayInstantGames_Update() {
 
 void PlayInstantGames::onAsync(const AsyncEvent& event) {
   if (event.name != kCloudEvents) return;
-  runtime().log("PlayInstantGames: " + SdkEvent_dump(event.data));
-  auto t = SdkEvent_type(event, kCloudEvents, kWho);
+  runtime().log("PlayInstantGames: " + sdkEventText(event.data));
+  auto t = sdkEventType(event, kCloudEvents, kWho);
   if (!t) return;
   if (*t == "sign_in_status")
     onSignInStatus(event.data);
@@ -58,9 +58,9 @@ void PlayInstantGames::onAsync(const AsyncEvent& event) {
 }
 
 void PlayInstantGames::onSignInStatus(const nlohmann::json& e) {
-  auto success = SdkEvent_bool(e, "success", kWho);
+  auto success = sdkEventBool(e, "success", kWho);
   if (!success || !*success) return;
-  auto signedIn = SdkEvent_bool(e, "isAuthenticated", kWho);
+  auto signedIn = sdkEventBool(e, "isAuthenticated", kWho);
   CloudSaveSdk* c = cloud();
   if (!signedIn || !c) return;
   if (*signedIn)
@@ -70,9 +70,9 @@ void PlayInstantGames::onSignInStatus(const nlohmann::json& e) {
 }
 
 void PlayInstantGames::onSavedGames(const nlohmann::json& e) {
-  auto success = SdkEvent_bool(e, "success", kWho);
+  auto success = sdkEventBool(e, "success", kWho);
   if (!success || !*success) return;
-  auto text = SdkEvent_text(e, "snapshots", kWho);
+  auto text = sdkEventString(e, "snapshots", kWho);
   CloudSaveSdk* c = cloud();
   if (!text || !c) return;
   nlohmann::json list = jsonNestingWithin(*text, 64) ? nlohmann::json::parse(*text, nullptr, false)
@@ -96,9 +96,9 @@ void PlayInstantGames::onSavedGames(const nlohmann::json& e) {
 }
 
 void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
-  auto success = SdkEvent_bool(e, "success", kWho);
+  auto success = sdkEventBool(e, "success", kWho);
   if (!success || !*success) return;
-  auto ind = SdkEvent_integer(e, "ind", kWho);
+  auto ind = sdkEventInteger(e, "ind", kWho);
   CloudSaveSdk* c = cloud();
   if (!ind || !c) return;
   nlohmann::json ids = {requestId(request_read), requestId(request_write), *ind};
@@ -108,7 +108,7 @@ void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
   // One opening is closed once: with the merge of a read, else a write's bundle, else unchanged.
   std::optional<std::string> commit;
   if (read) {
-    if (auto data = SdkEvent_text(e, "data", kWho)) {
+    if (auto data = sdkEventString(e, "data", kWho)) {
       runtime().log("Open Data: " + *data);
       // The slot may be older than the local files (a commit still pending when the last run
       // ended): the two are merged, never replaced, and the merge goes back to the slot, which
@@ -117,7 +117,7 @@ void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
       // English written only because no language file could be read is no choice of this
       // device's player: the slot's choice, made on another device, comes instead.
       std::vector<std::string> defaults;
-      if (!Translator_chosen()) defaults.push_back(kLanguageFile);
+      if (!languageChosen()) defaults.push_back(kLanguageFile);
       commit = data->empty() ? PlayInstantGames_Data_toString(kCloudBundleFiles)
                              : PlayInstantGames_Data_toFiles(*data, defaults);
     }

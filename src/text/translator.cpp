@@ -57,11 +57,11 @@ void Translator_init() {
   Translator_load(code);
 }
 
-bool Translator_chosen() {
+bool languageChosen() {
   return chosen;
 }
 
-void Translator_install(Runtime& runtime) {
+void installTranslator(Runtime& runtime) {
   Translator_init();
   runtime.addReport("language", [] { return nlohmann::ordered_json(Translator_ISO_639); });
 }

@@ -62,7 +62,7 @@ class Runtime;
 void Translator_init();
 // Translator_init for `runtime`, and the current language's code as its state report
 // "language" (the headless dump's key).
-void Translator_install(Runtime& runtime);
+void installTranslator(Runtime& runtime);
 // Makes `code` the current language (English when the table lacks it, with one log line).
 void Translator_load(const std::string& code);
 // Stores `code` as the player's choice and makes it current.
@@ -70,7 +70,7 @@ void Translator_setidiom(const std::string& code);
 // Whether the language file holds a choice: false only while it holds the English that this
 // run's start wrote for want of a readable file (a first start, or a damaged file set aside),
 // which a cloud restore may replace with the language chosen on another device.
-bool Translator_chosen();
+bool languageChosen();
 // Sets Translator_ISO_639 from the language file.
 void Translator_index();
 

@@ -144,12 +144,12 @@ TEST(Translator, OnlyTheStartsOwnDefaultIsNoChoice) {
   MemoryStorage storage;
   {
     Start first(storage);
-    EXPECT_FALSE(Translator_chosen());
+    EXPECT_FALSE(languageChosen());
     Translator_setidiom("en");
-    EXPECT_TRUE(Translator_chosen());
+    EXPECT_TRUE(languageChosen());
   }
   Start second(storage);
-  EXPECT_TRUE(Translator_chosen());
+  EXPECT_TRUE(languageChosen());
 }
 
 TEST(Translator, AStoredChoiceIsSelectedAtTheNextStart) {
