@@ -1,5 +1,8 @@
 #include "services/ads_mobile_quorvane.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/runtime.h"
 #include "services/configuration.h"
 #include "services/lifecycle.h"
@@ -31,19 +34,43 @@ void Ads_Mobile_Quorvane::onCreate() {
   runtime().log("Ads_Mobile_Quorvane: integration check ends");
 }
 
+void Ads_Mobile_Quorvane::dumpFields(nlohmann::ordered_json& out) const {
+  out["retryFrames"] = retryFrames;
+  out["failuresInRow"] = failuresInRow;
+}
+
+void Ads_Mobile_Quorvane::onAlarm(int index) {
+  if (index != 0) return;
+  if (PlacementAdSdk* a = ads()) a->loadInterstitial();
+}
+
 void Ads_Mobile_Quorvane::onAsync(const AsyncEvent& event) {
   if (event.name != kPlacementAdEvents) return;
-  runtime().log("Ads_Mobile_Quorvane: " + sdkEventText(event.data));
   auto t = sdkEventType(event, kPlacementAdEvents, "Ads_Mobile_Quorvane");
+  const bool failedLoad = t && *t == "interstitial_load_failed";
+  // A load that keeps failing is said once, when it starts failing, and again only when
+  // something else happens: not once per try.
+  if (!failedLoad || failuresInRow == 0) runtime().log("Ads_Mobile_Quorvane: " + sdkEventText(event.data));
   PlacementAdSdk* a = ads();
   if (!t || !a) return;
   const std::string& e = *t;
   if (e == "banner_initialized") {
     a->createBanner("DefaultBanner", kBannerPosition, true);
-  } else if (e == "interstitial_initialized" || e == "interstitial_load_failed" ||
-             e == "interstitial_show_succeeded" || e == "interstitial_show_failed") {
-    // A failed load is retried at once, every time: the SDK paces its own fills.
-    a->loadInterstitial();
+  } else if (failedLoad) {
+    // Retried after a wait that grows with each failure in a row; one retry waits at a time.
+    ++failuresInRow;
+    retryFrames = retryFrames == 0 ? kFirstRetryFrames : std::min(retryFrames * 2, kMaxRetryFrames);
+    if (alarm[0] < 0) alarm[0] = retryFrames;
+  } else if (e == "interstitial_ready") {
+    if (failuresInRow > 0)
+      runtime().log("Ads_Mobile_Quorvane: an interstitial loaded after " + std::to_string(failuresInRow) +
+                    " failed load(s)");
+    failuresInRow = 0;
+    retryFrames = 0;
+  } else if (e == "interstitial_initialized" || e == "interstitial_show_succeeded" ||
+             e == "interstitial_show_failed") {
+    // The next interstitial is asked for at once, unless a retry is already waiting.
+    if (alarm[0] < 0) a->loadInterstitial();
   } else if (e == "rewarded_video_rewarded") {
     LifeCycle_ShowRewardAd_Callback(true);
   } else if (e == "rewarded_video_show_failed") {

@@ -2,6 +2,7 @@
 
 #include "platform/headless/dialogs_headless.h"
 #include "services/ads_mobile.h"
+#include "services/ads_mobile_quorvane.h"
 #include "services/configuration.h"
 #include "services/lifecycle.h"
 #include "services_world.h"
@@ -163,19 +164,58 @@ TEST(AdsMobileQuorvane, StartsItsPartsAndKeepsAnInterstitialLoading) {
                    "placement_ads.initBanner []", "placement_ads.initInterstitial []",
                    "placement_ads.initRewardedVideo []", "placement_ads.validateIntegration []"}));
   EXPECT_TRUE(contains(c, "placement_ads.createBanner [\"DefaultBanner\",3,true]"));
-  // A failed load is asked again at once, each time it fails.
-  int before = countStartingWith(c, "placement_ads.loadInterstitial");
-  w.frames(5);
-  EXPECT_GE(countStartingWith(w.calls(), "placement_ads.loadInterstitial"), 4);
-  EXPECT_GE(before, 1);
+  EXPECT_EQ(countStartingWith(c, "placement_ads.loadInterstitial"), 1) << "the first load, at once";
 }
 
-TEST(AdsMobileQuorvane, AnAnswerWithoutDelayRetriesOncePerFrame) {
+// A device with no fill must not ask every frame for as long as the game runs: failed loads are
+// retried after 1 s, then 2 s, 4 s and so on up to a minute, and said in the log once.
+TEST(AdsMobileQuorvane, FailedLoadsAreRetriedAtAGrowingPaceAndLoggedOnce) {
   ServicesWorld w("Mobile Quorvane", "load=fail,delay=0", true);
-  w.frames(3);
+  w.frames(3);  // the first load has failed
   w.calls();
-  w.frames(10);
-  EXPECT_EQ(countStartingWith(w.calls(), "placement_ads.loadInterstitial"), 10);
+  w.logLines();
+  std::vector<std::uint64_t> tries;
+  for (int f = 0; f < 60 * 60 * 6; ++f) {
+    w.frames(1);
+    if (countStartingWith(w.callsTo("placement_ads"), "placement_ads.loadInterstitial") > 0)
+      tries.push_back(w.runtime().frameCount());
+  }
+  ASSERT_GE(tries.size(), 9u);
+  std::vector<std::uint64_t> waits;
+  for (std::size_t i = 1; i < tries.size(); ++i) waits.push_back(tries[i] - tries[i - 1]);
+  const std::vector<std::uint64_t> growing = {120, 240, 480, 960, 1920, 3600, 3600};
+  EXPECT_EQ(std::vector<std::uint64_t>(waits.begin(), waits.begin() + 7), growing);
+  for (std::uint64_t wait : waits) EXPECT_LE(wait, 3600u) << "capped at a minute";
+  int failures = 0;
+  for (const std::string& line : w.logLines()) failures += line.find("interstitial_load_failed") != std::string::npos;
+  EXPECT_EQ(failures, 0) << "the first failure was logged before this look; the rest say nothing";
+}
+
+TEST(AdsMobileQuorvane, ALoadedInterstitialStartsThePaceAgain) {
+  ServicesWorld w("Mobile Quorvane", "load=fail,delay=0", true);
+  w.frames(3);  // the first load has failed: a retry waits a second
+  Entity* adapter = w.runtime().first<Ads_Mobile_Quorvane>();
+  ASSERT_NE(adapter, nullptr);
+  w.frames(60 * 8);
+  auto* a = static_cast<Ads_Mobile_Quorvane*>(adapter);
+  EXPECT_GE(a->failuresInRow, 3);
+  w.logLines();
+  w.event("placement_ads", R"({"type":"interstitial_ready"})");
+  w.frames(1);
+  EXPECT_EQ(a->failuresInRow, 0);
+  EXPECT_EQ(a->retryFrames, 0);
+  auto lines = w.logLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("an interstitial loaded after") != std::string::npos;
+  }));
+  // The next failure is news again: logged, and retried after a second.
+  w.event("placement_ads", R"({"type":"interstitial_load_failed"})");
+  w.frames(1);
+  lines = w.logLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("interstitial_load_failed") != std::string::npos; }),
+            1);
+  EXPECT_EQ(a->retryFrames, Ads_Mobile_Quorvane::kFirstRetryFrames);
 }
 
 TEST(AdsMobileQuorvane, RewardedVideoOutcomesReachTheHint) {
