@@ -255,6 +255,23 @@ try {
   const recount = await stored('SessionsCount.dat');
   check(recount !== null && recount.endsWith('{"count":1}'), 'the count starts again after a damaged record');
 
+  // --- a value with a character this game never writes: moved aside as it stands, read as absent
+  for (const [what, code] of [['a character above U+00FF', 0x100], ['a lone surrogate', 0xd800]]) {
+    // Made and compared in the page: a lone surrogate would not survive the trip to the test.
+    await page.evaluate(([c]) => {
+      window.localStorage.removeItem('zerindel/SessionsCount.dat.corrupt');
+      window.localStorage.setItem('zerindel/SessionsCount.dat', 'ZERINDEL-MAP 1 00000000 12\n{"count":9' + String.fromCharCode(c) + '}');
+    }, [code]);
+    await page.reload();
+    await waitRoom('Room_Menu');
+    await waitFrames(5);
+    const aside = await page.evaluate(([c]) => window.localStorage.getItem('zerindel/SessionsCount.dat.corrupt') ===
+                                        'ZERINDEL-MAP 1 00000000 12\n{"count":9' + String.fromCharCode(c) + '}', [code]);
+    check(aside, `${what}: the value is kept whole as NAME.corrupt`);
+    const counted = await stored('SessionsCount.dat');
+    check(counted !== null && counted.endsWith('{"count":1}'), `${what}: read as absent, the count starts again`);
+  }
+
   // --- a late level mid-drag: the frame time --------------------------------------------------
   const last = 141;
   await page.evaluate(([n]) => {

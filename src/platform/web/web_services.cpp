@@ -12,13 +12,22 @@ EM_JS(void, za_stop_all, (), { Module.za.stopAll(); });
 // Bytes travel as "binary strings", one character per byte, so nothing is lost to encodings.
 EM_JS(int, zs_has, (const char* key), { return Module.zs.get(UTF8ToString(key)) !== null ? 1 : 0; });
 EM_JS(int, zs_remove, (const char* key), { return Module.zs.remove(UTF8ToString(key)) ? 1 : 0; });
-// The length of a stored value in bytes; -1 when absent or when it holds a character that no
-// byte stands for (written by something else than this game).
+// The length of a stored value in bytes; -1 when absent, -2 when it holds a character that no
+// byte stands for (above U+00FF, a lone surrogate included): this game never writes one, so
+// such a value is damage (another script on the page, an edit by hand).
 EM_JS(int, zs_length, (const char* key), {
   const v = Module.zs.get(UTF8ToString(key));
   if (v === null) return -1;
-  for (let i = 0; i < v.length; ++i) if (v.charCodeAt(i) > 255) return -1;
+  for (let i = 0; i < v.length; ++i) if (v.charCodeAt(i) > 255) return -2;
   return v.length;
+});
+// Moves a value as it stands, whatever its characters, to the key `aside`; 1 when done.
+EM_JS(int, zs_move, (const char* key, const char* aside), {
+  const from = UTF8ToString(key);
+  const v = Module.zs.get(from);
+  if (v === null || !Module.zs.set(UTF8ToString(aside), v)) return 0;
+  Module.zs.remove(from);
+  return 1;
 });
 EM_JS(int, zs_read, (const char* key, char* out, int size), {
   const v = Module.zs.get(UTF8ToString(key));
@@ -62,6 +71,9 @@ EM_JS(double, zp_now_ms, (), { return performance.now(); });
 // clang-format on
 
 namespace {
+// What zs_length says of a value with a character above U+00FF.
+constexpr int kUnreadableValue = -2;
+
 std::string takeMalloced(char* p) {
   std::string s = p ? p : "";
   std::free(p);
@@ -87,6 +99,15 @@ void LocalStorage::logLine(const std::string& text) {
   if (log_) log_->line("storage: " + text);
 }
 
+bool LocalStorage::setAsideUnreadable(const std::string& name) {
+  if (!zs_move(keyOf(name).c_str(), keyOf(name + ".corrupt").c_str())) {
+    logLine(name + " holds characters no record is written with, and could not be moved aside");
+    return false;
+  }
+  logLine(name + " holds characters no record is written with; moved aside to " + name + ".corrupt");
+  return true;
+}
+
 bool LocalStorage::exists(const std::string& name) {
   return validName(name) && zs_has(keyOf(name).c_str());
 }
@@ -106,6 +127,7 @@ std::optional<std::string> LocalStorage::readText(const std::string& name) {
   }
   const std::string key = keyOf(name);
   const int length = zs_length(key.c_str());
+  if (length == kUnreadableValue) setAsideUnreadable(name);
   if (length < 0) return std::nullopt;
   if (static_cast<std::uintmax_t>(length) > kMaxStoredFileBytes) {
     logLine(name + " is too large to read; ignored");
@@ -124,6 +146,8 @@ bool LocalStorage::writeText(const std::string& name, const std::string& text) {
     logLine("refused to write the file name \"" + name + "\"");
     return false;
   }
+  // A value that is damage is kept for a look later, never written over unseen.
+  if (zs_length(keyOf(name).c_str()) == kUnreadableValue && !setAsideUnreadable(name)) return false;
   if (!zs_write(keyOf(name).c_str(), text.data(), static_cast<int>(text.size()))) {
     logLine("cannot write " + name + " (the page's storage refused it)");
     return false;
@@ -138,6 +162,11 @@ std::optional<nlohmann::json> LocalStorage::loadMap(const std::string& name) {
   }
   const std::string key = keyOf(name);
   const int length = zs_length(key.c_str());
+  if (length == kUnreadableValue) {
+    // Read as absent, like any other damage, once it is out of the way.
+    setAsideUnreadable(name);
+    return std::nullopt;
+  }
   if (length < 0) return std::nullopt;
   std::string bytes;
   if (static_cast<std::uintmax_t>(length) <= kMaxStoredFileBytes) {

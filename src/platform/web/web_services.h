@@ -37,6 +37,8 @@ class LocalStorage : public Storage {
 
  private:
   void logLine(const std::string& text);
+  // Moves a value with characters no record is written with to NAME.corrupt, as it stands.
+  bool setAsideUnreadable(const std::string& name);
   Log* log_;
 };
 

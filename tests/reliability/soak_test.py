@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""The soak: one headless game driven for MINUTES by seeded random input over every screen
+(levels played to their end, popups, settings and the language chooser, the creator's keys and
+dialog answers, the order editor, SDK events, host resizes and the host page's resize request),
+with no dump, so nothing takes what the game keeps for one. Its resident memory is sampled every
+30 s; the run fails when it grows by more than 5 MB over the sample at one minute (at half time
+in runs shorter than two minutes), when log.txt passes 1 MiB, or when the game does not end its
+script with exit code 0.
+
+Where the nodes of each level stand is learnt first, by a separate short run that dumps.
+
+usage: soak_test.py BUILD_FOLDER [MINUTES]
+environment: SOAK_SEED (15), SOAK_CONFIG ("Mobile Quorvane"), SOAK_OS (android), SOAK_SDK
+(load=fail: the failing ad loads that once logged without end)"""
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SAMPLE_SECONDS = 30
+MAX_GROWTH_KB = 5 * 1024
+MAX_LOG_BYTES = 1 << 20
+HOSTS = [(1080, 1920), (720, 1280), (1920, 1080)]
+ROOMS = ["Room_Start", "Room_Menu", "Room_Levels", "Room_Game", "Room_Creator", "Room_Creator_Order"]
+# Every key a script may name but p, which writes files (contact sheets, screenshots), not memory.
+KEYS = [c for c in "abcdefghijklmnoqrstuvwxyz0123456789"] + ["space", "left", "right", "up", "down",
+                                                            "shift", "escape", "enter", "f11"]
+CREATOR_KEYS = list("mdhvzslcaer") + ["space", "left", "right", "up", "down"]
+ANSWERS = ["6", "1", "0", "3", "12", "-4", "1e3", "nan", "", "Figure12", "Figure01", "Figure227",
+           "Figure999", '{"p1":1,"p2":2}', '{"p1":3}', "[1,2]", "blue", "red", "\u00e9t\u00e9 \u0645\u0631\u062d\u0628\u0627"]
+SDK_EVENTS = {
+    "placement_ads": ["banner_initialized", "interstitial_initialized", "interstitial_load_failed",
+                      "interstitial_ready", "interstitial_show_succeeded", "interstitial_show_failed",
+                      "rewarded_video_rewarded", "rewarded_video_show_failed", "banner_loaded"],
+    "consent_ads": ["initialized", "consent_info_updated", "consent_info_update_failed", "consent_form_loaded",
+                    "consent_form_load_failed", "consent_form_dismissed", "consent_form_show_failed",
+                    "interstitial_dismissed", "rewarded_showed", "rewarded_dismissed"],
+}
+
+
+def game_args(game):
+    return [game, "--headless", "--config", os.environ.get("SOAK_CONFIG", "Mobile Quorvane"),
+            "--os", os.environ.get("SOAK_OS", "android"), "--sdk", os.environ.get("SOAK_SDK", "load=fail")]
+
+
+def learn_levels(game, work, levels):
+    """Node places and solutions of the given levels for every host size, and where the
+    level-complete popup's button stands, from one run that dumps."""
+    figures = game + "-figures"
+    order = json.loads(subprocess.run([figures, "order"], capture_output=True, text=True, check=True).stdout)
+    solutions = {}
+    for level in levels:
+        rec = json.loads(subprocess.run([figures, "decode", str(order[level - 1])], capture_output=True,
+                                        text=True, check=True).stdout)
+        solutions[level] = rec["fix"]
+    data = os.path.join(work, "learn")
+    p = subprocess.Popen(game_args(game) + ["--data-dir", data, "--script", "-"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, text=True, bufsize=1)
+
+    def dump(*lines):
+        p.stdin.write("".join(line + "\n" for line in lines) + "dump\n")
+        p.stdin.flush()
+        return json.loads(p.stdout.readline())
+
+    places = {}
+    popups = {}
+    dump("frames 3")
+    for host in HOSTS:
+        for level in levels:
+            d = dump(f"host {host[0]} {host[1]}", f"set level {level}", "goto Room_Game", "frames 20")
+            places[(host, level)] = {e["ind"]: (e["x"], e["y"]) for e in d["entities"] if e["kind"] == "Game_Node"}
+        level = levels[0]
+        lines = [f"set level {level}", "goto Room_Game", "frames 20"] + play_lines(places[(host, level)],
+                                                                                 solutions[level])
+        d = dump(*lines, "frames 95")
+        done = [e for e in d["entities"] if e["kind"] == "Game_DONE"]
+        if not done:
+            sys.exit(f"FAIL: learning: level {level} did not end in its popup at {host}")
+        f = done[0]["frame"]
+        popups[host] = (done[0]["x"], f["y"] + f["h"] - 150)
+    p.stdin.write("quit\n")
+    p.stdin.close()
+    p.wait(timeout=60)
+    return places, solutions, popups
+
+
+def play_lines(nodes, path, upto=None):
+    x, y = nodes[path[0]]
+    lines = [f"press {x} {y}", "frames 3"]
+    for ind in path[1:upto]:
+        x, y = nodes[ind]
+        lines += [f"mouse {x} {y}", "frames 1"]
+    return lines + [f"release {x} {y}", "frames 1"]
+
+
+class Player:
+    """Endless seeded random input, a few lines at a time."""
+
+    def __init__(self, rng, places, solutions, popups):
+        self.rng, self.places, self.solutions, self.popups = rng, places, solutions, popups
+        self.levels = sorted(solutions)
+        self.host = HOSTS[0]
+        self.played = 0
+
+    def point(self):
+        return f"{self.rng.uniform(-100, 1180):.1f} {self.rng.uniform(-100, 2020):.1f}"
+
+    def tap(self):
+        p = self.point()
+        return [f"press {p}", f"frames {self.rng.randint(1, 4)}", f"release {p}"]
+
+    def level(self, whole):
+        # The host is set again first, so the places learnt for it hold at this screen start.
+        level = self.rng.choice(self.levels)
+        path = self.solutions[level]
+        nodes = self.places[(self.host, level)]
+        lines = [f"host {self.host[0]} {self.host[1]}", f"set level {level}", "goto Room_Game", "frames 20"]
+        if whole:
+            self.played += 1
+            x, y = self.popups[self.host]
+            return lines + play_lines(nodes, path) + ["frames 95", f"press {x} {y}", "frames 1", f"release {x} {y}",
+                                                      "frames 25"]
+        lines += play_lines(nodes, path, self.rng.randint(1, len(path)))
+        # Then the board's own buttons: undo, restart, hint, options, back.
+        return lines + [line for _ in range(self.rng.randint(1, 4)) for line in self.button()]
+
+    def button(self):
+        x, y = self.rng.choice([(360, 1720), (540, 1720), (720, 1720), (1010, 100), (70, 100)])
+        return [f"press {x} {y}", "frames 2", f"release {x} {y}", f"frames {self.rng.randint(1, 30)}"]
+
+    def creator(self):
+        lines = ["goto Room_Creator", "frames 2"]
+        for _ in range(self.rng.randint(3, 25)):
+            r = self.rng.random()
+            p = self.point()
+            if r < 0.35:
+                lines += [f"press {p}", "frames 1", f"release {p}"]
+            elif r < 0.5:
+                q = self.point()
+                lines += [f"rpress {p}", "frames 1", f"mouse {q}", "frames 1", f"rrelease {q}"]
+            elif r < 0.8:
+                key = self.rng.choice(CREATOR_KEYS)
+                if self.rng.random() < 0.2:
+                    lines += ["keydown shift", f"key {key}", "frames 1", "keyup shift"]
+                else:
+                    lines += [f"mouse {p}", f"key {key}"]
+            else:
+                lines.append(self.answer())
+            lines.append(f"frames {self.rng.randint(1, 5)}")
+        return lines
+
+    def answer(self):
+        return "cancel" if self.rng.random() < 0.25 else "answer " + self.rng.choice(ANSWERS)
+
+    def sdk_event(self):
+        sdk = self.rng.choice(list(SDK_EVENTS))
+        event = {"type": self.rng.choice(SDK_EVENTS[sdk])}
+        if self.rng.random() < 0.3:
+            event["credits"] = self.rng.randint(0, 100)
+        if self.rng.random() < 0.1:
+            sdk, event = "cloud", {"type": "slot_opened", "success": True, "ind": self.rng.randint(0, 50),
+                                   "data": json.dumps({"progress.dat": {"level": self.rng.randint(0, 141)}})}
+        return [f"sdk-event {sdk} {json.dumps(event)}"]
+
+    def host_change(self):
+        if self.rng.random() < 0.7:
+            self.host = self.rng.choice(HOSTS)
+            return [f"host {self.host[0]} {self.host[1]}"]
+        w, h = self.rng.randint(200, 2000), self.rng.randint(200, 2000)
+        return ["hostcall window_set_size_callback " +
+                json.dumps({"w": w, "h": h, "x": self.rng.randint(0, 100), "y": self.rng.randint(0, 100)})]
+
+    def next(self):
+        r = self.rng.random()
+        if r < 0.10:
+            lines = self.level(True)
+        elif r < 0.18:
+            lines = self.level(False)
+        elif r < 0.45:
+            lines = [line for _ in range(self.rng.randint(1, 6)) for line in self.tap()]
+        elif r < 0.52:
+            lines = [f"key {self.rng.choice(KEYS)}"]
+        elif r < 0.60:
+            lines = [f"goto {self.rng.choice(ROOMS)}", "frames 2"]
+        elif r < 0.72:
+            lines = self.creator()
+        elif r < 0.76:
+            lines = ["goto Room_Creator_Order", "frames 5"] + [line for _ in range(3) for line in self.tap()]
+        elif r < 0.80:
+            lines = [self.answer()]
+        elif r < 0.90:
+            lines = self.sdk_event()
+        else:
+            lines = self.host_change()
+        return lines + [f"frames {self.rng.randint(1, 40)}"]
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def main():
+    build = sys.argv[1]
+    minutes = float(sys.argv[2]) if len(sys.argv) > 2 else 30
+    seed = int(os.environ.get("SOAK_SEED", "15"))
+    game = os.path.join(build, "zerindel")
+    rng = random.Random(seed)
+    work = tempfile.mkdtemp(prefix="zerindel-soak-")
+    failures = []
+    try:
+        levels = sorted(rng.sample(range(1, 142), 12))
+        places, solutions, popups = learn_levels(game, work, levels)
+        data = os.path.join(work, "data")
+        errors = open(os.path.join(work, "stderr.txt"), "w+")
+        p = subprocess.Popen(game_args(game) + ["--data-dir", data, "--seed", str(seed), "--script", "-"],
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=errors)
+        player = Player(rng, places, solutions, popups)
+        stop = threading.Event()
+        lines_sent = [0]
+
+        def feed():
+            # The pipe paces this: a write waits while the game is busy with what it has.
+            try:
+                while not stop.is_set():
+                    batch = player.next()
+                    p.stdin.write(("\n".join(batch) + "\n").encode())
+                    lines_sent[0] += len(batch)
+                p.stdin.write(b"quit\n")
+                p.stdin.close()
+            except (BrokenPipeError, OSError):
+                pass
+
+        feeder = threading.Thread(target=feed, daemon=True)
+        start = time.monotonic()
+        feeder.start()
+        samples = []  # (seconds, RSS in KB, log.txt bytes)
+        log = os.path.join(data, "log.txt")
+        while time.monotonic() - start < minutes * 60 and p.poll() is None:
+            time.sleep(min(SAMPLE_SECONDS, max(0.0, minutes * 60 - (time.monotonic() - start))))
+            if p.poll() is not None:
+                break
+            size = os.path.getsize(log) if os.path.exists(log) else 0
+            samples.append((time.monotonic() - start, rss_kb(p.pid), size))
+            print(f"soak: {samples[-1][0]:6.0f} s  RSS {samples[-1][1] / 1024:7.1f} MB  log.txt {size / 1024:6.0f} KiB",
+                  flush=True)
+        stop.set()
+        died = p.poll() is not None and time.monotonic() - start < minutes * 60 - 1
+        try:
+            code = p.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            code = p.wait()
+            failures.append("the game did not quit within 2 minutes of the end of its script")
+        feeder.join(timeout=10)
+        errors.seek(0)
+        said = errors.read()
+        if died or code != 0:
+            failures.append(f"the game ended early or with exit code {code}: {said[:1000]!r}")
+        baseline_at = min(60, minutes * 60 / 2)
+        later = [s for s in samples if s[0] >= baseline_at - 1]
+        if len(later) >= 2:
+            base = later[0][1]
+            worst = max(s[1] for s in later[1:])
+            growth = worst - base
+            print(f"soak: {minutes:g} min, seed {seed}, {lines_sent[0]} script lines, {player.played} levels "
+                  f"completed; RSS {base / 1024:.1f} MB at {later[0][0]:.0f} s, at most {worst / 1024:.1f} MB later "
+                  f"({growth / 1024:+.1f} MB), last {samples[-1][1] / 1024:.1f} MB; log.txt at most "
+                  f"{max(s[2] for s in samples) / 1024:.0f} KiB")
+            if growth > MAX_GROWTH_KB:
+                failures.append(f"RSS grew by {growth / 1024:.1f} MB after {later[0][0]:.0f} s")
+        else:
+            failures.append(f"too few samples to judge: {samples}")
+        final = os.path.getsize(log) if os.path.exists(log) else 0
+        biggest = max([s[2] for s in samples] + [final])
+        if biggest > MAX_LOG_BYTES:
+            failures.append(f"log.txt reached {biggest} bytes")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
