@@ -18,6 +18,10 @@
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Every value a message echoes comes from outside: one line, cut to a bounded length.
@@ -40,6 +44,15 @@ bool screenshotPathUsable(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Frames, panels and sprite renderings are large blocks that come and go. glibc raises its
+  // threshold for giving a block a mapping of its own each time such a block is freed, and
+  // from then on keeps blocks that size in the heap, where a long session leaves the resident
+  // size a little higher at each change of screen or window. A fixed threshold hands every
+  // large block back to the system as soon as it is freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLineResult parsed = parseCommandLine(args);
   if (!parsed.line) {
@@ -83,8 +96,8 @@ int main(int argc, char** argv) {
   auto setupScreens = [&firstScreen](Runtime& runtime) {
     registerScreens(runtime);
     if (!runtime.hasRoom(firstScreen)) {
-      std::cerr << "zerindel: no screen named " << shown(firstScreen)
-                << "; starting on " << kFirstScreen << "\n";
+      std::cerr << "zerindel: no screen named " << shown(firstScreen) << "; starting on " << kFirstScreen
+                << "\n";
       firstScreen = kFirstScreen;
     }
   };

@@ -38,6 +38,13 @@ constexpr std::size_t kMaxPlacedBytes = 2u << 20;
 constexpr double kSoftSteepest = 10;
 constexpr int kPhaseSteps = 64;
 constexpr std::size_t kMaxLayouts = 512;
+// The nine-slice panels kept, in bytes.
+constexpr std::size_t kMaxSlicedBytes = 8u << 20;
+
+std::size_t surfaceBytes(cairo_surface_t* s) {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(s));
+}
 // Sprite renderings come in steps of a quarter octave of device scale, always at or above the
 // scale asked for, so a sprite is shrunk a little at most and never blown up.
 constexpr double kBucketsPerOctave = 4;
@@ -72,6 +79,15 @@ std::size_t CairoGraphics::CacheKeyHash::operator()(const CacheKey& k) const {
   return h;
 }
 
+std::size_t CairoGraphics::SliceKeyHash::operator()(const SliceKey& k) const {
+  std::size_t h = static_cast<std::size_t>(k.sprite) * 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](std::uint64_t v) { h ^= v * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2); };
+  mix(static_cast<std::uint64_t>(k.frame));
+  mix(static_cast<std::uint64_t>(k.w) | static_cast<std::uint64_t>(k.h) << 32);
+  mix(k.tint);
+  return h;
+}
+
 std::size_t CairoGraphics::ShapeKeyHash::operator()(const ShapeKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.op) * 31 + k.outline;
   auto mix = [&h](double d) {
@@ -92,7 +108,8 @@ CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
       spriteCache_(kMinCacheBytes),
       spriteRepeats_(kRepeatFrames),
       shapes_(kMinShapeBytes),
-      shapeRepeats_(kRepeatFrames) {
+      shapeRepeats_(kRepeatFrames),
+      sliceRepeats_(kRepeatFrames) {
   registerFont(assets);
   fontMap_ = pango_cairo_font_map_new();
   pango_ = pango_font_map_create_context(fontMap_);
@@ -721,8 +738,10 @@ CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, Cache
 void CairoGraphics::dropCache(SpriteId s) {
   spriteCache_.eraseIf([s](const CacheKey& k) { return k.sprite == s; });
   spriteRepeats_.forgetIf([s](const CacheKey& k) { return k.sprite == s; });
+  sliceRepeats_.forgetIf([s](const SliceKey& k) { return k.sprite == s; });
   for (auto it = sliced_.begin(); it != sliced_.end();) {
     if (it->first.sprite == s) {
+      slicedBytes_ -= surfaceBytes(it->second);
       cairo_surface_destroy(it->second);
       it = sliced_.erase(it);
     } else {
@@ -731,15 +750,14 @@ void CairoGraphics::dropCache(SpriteId s) {
   }
 }
 
-cairo_surface_t* CairoGraphics::slicedFrame(SpriteId s, int frame, Color tint, int w, int h, double scale) {
+cairo_surface_t* CairoGraphics::slicedFrame(SpriteId s, int frame, Color tint, int w, int h, double scale,
+                                            bool& owned) {
+  owned = false;
   const SpriteEntry* e = entry(s);
   if (!e) return nullptr;
   const SliceKey key{s, frame, w, h, tintKey(tint)};
   if (auto it = sliced_.find(key); it != sliced_.end()) return it->second;
-  if (sliced_.size() >= 48) {
-    for (auto& [k, surf] : sliced_) cairo_surface_destroy(surf);
-    sliced_.clear();
-  }
+  owned = !sliceRepeats_.again(key, framesDrawn_);
   const int bucket = std::clamp(
       static_cast<int>(std::ceil(std::log2(scale) * kBucketsPerOctave - 1e-6)),
       static_cast<int>(-8 * kBucketsPerOctave),
@@ -775,7 +793,17 @@ cairo_surface_t* CairoGraphics::slicedFrame(SpriteId s, int frame, Color tint, i
     }
   cairo_destroy(c);
   cairo_surface_flush(out);
+  if (owned) return out;
+  sliceRepeats_.forget(key);
+  // Panels that stand still are few; past the budget they are all made again as needed.
+  const std::size_t bytes = surfaceBytes(out);
+  if (slicedBytes_ + bytes > kMaxSlicedBytes) {
+    for (auto& [k, surf] : sliced_) cairo_surface_destroy(surf);
+    sliced_.clear();
+    slicedBytes_ = 0;
+  }
   sliced_.emplace(key, out);
+  slicedBytes_ += bytes;
   return out;
 }
 
@@ -790,7 +818,8 @@ bool CairoGraphics::drawSliced(cairo_t* c, const SpriteEntry& e, SpriteId s, int
   const int w = static_cast<int>(std::ceil(boxW * device - 1e-6)),
             h = static_cast<int>(std::ceil(boxH * device - 1e-6));
   if (w < 1 || h < 1 || w > kMaxCacheSide || h > kMaxCacheSide) return false;
-  cairo_surface_t* surf = slicedFrame(s, frame, tint, w, h, std::min(ax, ay) * device);
+  bool owned = false;
+  cairo_surface_t* surf = slicedFrame(s, frame, tint, w, h, std::min(ax, ay) * device, owned);
   if (!surf) return false;
   cairo_scale(c, xscale < 0 ? -1 : 1, yscale < 0 ? -1 : 1);
   cairo_translate(c, -e.originX * ax, -e.originY * ay);
@@ -798,6 +827,10 @@ bool CairoGraphics::drawSliced(cairo_t* c, const SpriteEntry& e, SpriteId s, int
   cairo_set_source_surface(c, surf, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(c, std::min(alpha, 1.0));
+  if (owned) {
+    cairo_set_source_rgb(c, 0, 0, 0);  // lets go of the surface before it goes
+    cairo_surface_destroy(surf);
+  }
   return true;
 }
 

@@ -138,6 +138,9 @@ class CairoGraphics : public Graphics {
     std::uint32_t tint;
     auto operator<=>(const SliceKey&) const = default;
   };
+  struct SliceKeyHash {
+    std::size_t operator()(const SliceKey& k) const;
+  };
   // A sprite rendering kept for reuse. Two sorts: the art at a scale bucket in a tint
   // (`placed` false), and that rendering as it lands on the device at one exact scale, alpha
   // and sub-pixel phase (`placed` true), which is then put down pixel for pixel.
@@ -235,7 +238,10 @@ class CairoGraphics : public Graphics {
   cairo_surface_t* renderFrame(const SpriteEntry& e, int frame, double scale) const;
   void dropCache(SpriteId s);
   // The sprite drawn in nine slices into w x h pixels for a device scale of `scale`.
-  cairo_surface_t* slicedFrame(SpriteId s, int frame, Color tint, int w, int h, double scale);
+  // The nine-slice rendering at w × h. It is kept only once that size is asked for again: a
+  // panel that grows or shrinks (a popup opening) asks for a new size every frame, and those
+  // renderings are the caller's to destroy (`owned` true) once drawn.
+  cairo_surface_t* slicedFrame(SpriteId s, int frame, Color tint, int w, int h, double scale, bool& owned);
   bool drawSliced(cairo_t* c, const SpriteEntry& e, SpriteId s, int frame, double xscale, double yscale,
                   Color tint, double alpha);
   PangoLayout* layout(std::string_view text, Font font, HAlign align);
@@ -272,6 +278,8 @@ class CairoGraphics : public Graphics {
   ShapeCache shapes_;
   RepeatFilter<ShapeKey, ShapeKeyHash> shapeRepeats_;
   std::map<SliceKey, cairo_surface_t*> sliced_;
+  std::size_t slicedBytes_ = 0;
+  RepeatFilter<SliceKey, SliceKeyHash> sliceRepeats_;
 
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* pango_ = nullptr;
