@@ -1,7 +1,7 @@
 // A cloud bundle from the saved-games service, whatever it holds: unpacking never crashes,
 // writes only record maps the game knows (maps of numbers and texts), deletes nothing, leaves
-// every other file as it was, and what it writes packs again into a bundle that unpacks to
-// the same files.
+// every other file as it was, never takes progress or the launch count back, and what it
+// writes packs again into a bundle that unpacks to the same files.
 #include <map>
 #include <memory>
 
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryLog log;
   MemoryStorage storage(&log);
   storage.saveMap(kProgressFile, {{kProgressKey, 12}});
+  storage.saveMap(kSessionsCountFile, {{kSessionsCountKey, 3}});
   storage.saveMap(kReviewFile, nlohmann::json::object());
   storage.writeText(kSoundFile, "1");
   storage.writeText("other.dat", "not a record of the bundle");
@@ -39,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(item.is_number() || item.is_string(), key.c_str());
   }
   for (const auto& [name, bytes] : before) FUZZ_CHECK(storage.files.count(name), "nothing is deleted");
+  auto progress = storage.loadMap(kProgressFile);
+  FUZZ_CHECK(progress && progress->value(kProgressKey, 0.0) >= 12, "progress never goes back");
+  auto launches = storage.loadMap(kSessionsCountFile);
+  FUZZ_CHECK(launches && launches->value(kSessionsCountKey, 0.0) >= 3, "the launch count never goes back");
   FUZZ_CHECK(storage.files.at("other.dat") == before.at("other.dat"), "another file untouched");
   FUZZ_CHECK(storage.files.at(kSoundFile) == before.at(kSoundFile), "the sound switch untouched");
 
