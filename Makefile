@@ -6,6 +6,7 @@ GAME_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 300
+SOAK_MINUTES ?= 30
 # Where `make install` puts the game (CMake's default, /usr/local, when empty) and the staging
 # root it writes under.
 PREFIX ?=
@@ -14,7 +15,7 @@ DESTDIR ?=
 # figure generator.
 ASK ?=
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability install uninstall package
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz fuzz-coverage test-reliability soak install uninstall package
 
 all: build
 
@@ -57,10 +58,26 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) --target fuzzers
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The kill test and the damaged-file test, ROUNDS rounds each.
+# Each fuzz harness's coverage of the files it is there to test, over its seed corpus and what
+# `make fuzz` found, from a clang build with source-based coverage.
+COVERAGE_BUILD ?= build-cov
+fuzz-coverage: deps
+	@cmake -S . -B $(COVERAGE_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DZERINDEL_COVERAGE=ON \
+	  -DBUILD_TESTING=OFF -DZERINDEL_BENCH=OFF >/dev/null
+	@cmake --build $(COVERAGE_BUILD) --target fuzzers
+	@fuzz/coverage.sh $(COVERAGE_BUILD) $(FUZZ_BUILD)
+
+# The kill tests (of the launch count, and of play with the cloud slot) and the damaged-file
+# test, ROUNDS rounds each.
 test-reliability: build
 	@python3 tests/reliability/kill_test.py $(BUILD) $(ROUNDS)
+	@python3 tests/reliability/kill_play_test.py $(BUILD) $(ROUNDS)
 	@python3 tests/reliability/damaged_files_test.py $(BUILD) $(ROUNDS)
+
+# One headless game driven by seeded random input for SOAK_MINUTES; fails when its memory grows
+# after the first minute or log.txt passes 1 MiB.
+soak: build
+	@python3 tests/reliability/soak_test.py $(BUILD) $(SOAK_MINUTES)
 
 # The suite under the address and undefined-behaviour sanitizers, in a build folder of its own.
 test-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0

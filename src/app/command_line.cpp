@@ -104,7 +104,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       c.os = v;
     } else if (a == "--renderer") {
       if (!value(v)) return {std::nullopt, "zerindel: --renderer needs a value"};
-      if (v != "software" && v != "gl") return {std::nullopt, "zerindel: bad value for --renderer: " + shown(v)};
+      if (v != "software" && v != "gl")
+        return {std::nullopt, "zerindel: bad value for --renderer: " + shown(v)};
       c.renderer = v;
     } else if (a == "--sdk") {
       if (!value(v)) return {std::nullopt, "zerindel: --sdk needs KEY=VALUE,..."};

@@ -52,7 +52,9 @@ int countIn(const std::optional<nlohmann::json>& map, std::string_view key, cons
 std::optional<nlohmann::json> mergeRecord(const std::string& name, const std::optional<nlohmann::json>& local,
                                           const std::optional<nlohmann::json>& slot, bool localIsDefault) {
   if (!local && !slot) return std::nullopt;
-  const char* key = name == kProgressFile ? kProgressKey : name == kSessionsCountFile ? kSessionsCountKey : nullptr;
+  const char* key = name == kProgressFile        ? kProgressKey
+                    : name == kSessionsCountFile ? kSessionsCountKey
+                                                 : nullptr;
   if (!key) return local && !(localIsDefault && slot) ? local : slot;
   nlohmann::json out = local ? *local : *slot;
   out[key] = std::max(countIn(local, key, name), countIn(slot, key, name));

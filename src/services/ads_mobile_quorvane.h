@@ -19,6 +19,6 @@ class Ads_Mobile_Quorvane : public Entity {
   void onAsync(const AsyncEvent& event) override;
   void dumpFields(nlohmann::ordered_json& out) const override;
 
-  int retryFrames = 0;      // the wait before the next retry; 0 while loads succeed
-  int failuresInRow = 0;   // failed interstitial loads since the last one that loaded
+  int retryFrames = 0;    // the wait before the next retry; 0 while loads succeed
+  int failuresInRow = 0;  // failed interstitial loads since the last one that loaded
 };

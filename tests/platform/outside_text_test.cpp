@@ -50,7 +50,11 @@ TEST(OutsideText, ShownTextIsOneShortLine) {
   EXPECT_EQ(shownText("ok", 200), "ok");
   EXPECT_EQ(shownText("a\nb\v\x7f", 200), "a\\x0ab\\x0b\\x7f");
   // The C1 controls and the Unicode line and paragraph separators break lines too.
-  EXPECT_EQ(shownText("a\xc2\x85" "b\xe2\x80\xa8" "c\xe2\x80\xa9", 200), "a\\u0085b\\u2028c\\u2029");
+  EXPECT_EQ(shownText("a\xc2\x85"
+                      "b\xe2\x80\xa8"
+                      "c\xe2\x80\xa9",
+                      200),
+            "a\\u0085b\\u2028c\\u2029");
   // The limit holds for what is shown: the cut mark and every escape at its full length.
   EXPECT_EQ(shownText(std::string(1000, 'x'), 5), "xx...");
   EXPECT_EQ(shownText("xxxxx", 5), "xxxxx");

@@ -100,7 +100,9 @@ TEST(CloudBundle, MergesWithoutTakingAnythingBack) {
       {"without a local one the slot's comes in",
        {},
        R"({"Translator_ISO_639.dat":{"selected":"de"},"Translator_ask.dat":{},"Review.dat":{}})",
-       {{kLanguageFile, {{"selected", "de"}}}, {kLanguageAskedFile, json::object()}, {kReviewFile, json::object()}}},
+       {{kLanguageFile, {{"selected", "de"}}},
+        {kLanguageAskedFile, json::object()},
+        {kReviewFile, json::object()}}},
       {"a local marker stays when the slot lacks it",
        {{kLanguageAskedFile, "{}"}},
        R"({"progress.dat":{"level":1}})",
@@ -146,7 +148,8 @@ TEST(CloudBundle, ADefaultWrittenHereGivesWayToTheSlot) {
   w.storage.saveMap(kLanguageFile, {{"selected", "en"}});
   w.storage.saveMap(kProgressFile, {{"level", 6}});
   auto merged = PlayInstantGames_Data_toFiles(
-      R"({"Translator_ISO_639.dat":{"selected":"pl"},"progress.dat":{"level":2}})", {kLanguageFile, kProgressFile});
+      R"({"Translator_ISO_639.dat":{"selected":"pl"},"progress.dat":{"level":2}})",
+      {kLanguageFile, kProgressFile});
   ASSERT_TRUE(merged);
   EXPECT_EQ(w.map(kLanguageFile), json({{"selected", "pl"}}));
   EXPECT_EQ(Progress_get(), 6);

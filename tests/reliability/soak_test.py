@@ -3,7 +3,7 @@
 (levels played to their end, popups, settings and the language chooser, the creator's keys and
 dialog answers, the order editor, SDK events, host resizes and the host page's resize request),
 with no dump, so nothing takes what the game keeps for one. Its resident memory is sampled every
-30 s; the run fails when it grows by more than 5 MB over the sample at one minute (at half time
+30 s (the least of five readings over a second); the run fails when it grows by more than 5 MB over the sample at one minute (at half time
 in runs shorter than two minutes), when log.txt passes 1 MiB, or when the game does not end its
 script with exit code 0.
 
@@ -208,6 +208,18 @@ def rss_kb(pid):
     return 0
 
 
+def sample_kb(pid):
+    """The resident memory the game keeps: the least of five readings over a second, so that a
+    frame's passing buffers (a popup's panel as it opens, at a large window size) do not count
+    as growth; memory that stays counts in every reading. Also the most of them."""
+    readings = []
+    for i in range(5):
+        if i:
+            time.sleep(0.25)
+        readings.append(rss_kb(pid))
+    return min(readings), max(readings)
+
+
 def main():
     build = sys.argv[1]
     minutes = float(sys.argv[2]) if len(sys.argv) > 2 else 30
@@ -249,9 +261,10 @@ def main():
             if p.poll() is not None:
                 break
             size = os.path.getsize(log) if os.path.exists(log) else 0
-            samples.append((time.monotonic() - start, rss_kb(p.pid), size))
-            print(f"soak: {samples[-1][0]:6.0f} s  RSS {samples[-1][1] / 1024:7.1f} MB  log.txt {size / 1024:6.0f} KiB",
-                  flush=True)
+            kept, most = sample_kb(p.pid)
+            samples.append((time.monotonic() - start, kept, size))
+            print(f"soak: {samples[-1][0]:6.0f} s  RSS {kept / 1024:7.1f} MB (at most {most / 1024:7.1f} MB)  "
+                  f"log.txt {size / 1024:6.0f} KiB", flush=True)
         stop.set()
         died = p.poll() is not None and time.monotonic() - start < minutes * 60 - 1
         try:

@@ -187,7 +187,8 @@ TEST(AdsMobileQuorvane, FailedLoadsAreRetriedAtAGrowingPaceAndLoggedOnce) {
   EXPECT_EQ(std::vector<std::uint64_t>(waits.begin(), waits.begin() + 7), growing);
   for (std::uint64_t wait : waits) EXPECT_LE(wait, 3600u) << "capped at a minute";
   int failures = 0;
-  for (const std::string& line : w.logLines()) failures += line.find("interstitial_load_failed") != std::string::npos;
+  for (const std::string& line : w.logLines())
+    failures += line.find("interstitial_load_failed") != std::string::npos;
   EXPECT_EQ(failures, 0) << "the first failure was logged before this look; the rest say nothing";
 }
 
@@ -212,8 +213,9 @@ TEST(AdsMobileQuorvane, ALoadedInterstitialStartsThePaceAgain) {
   w.event("placement_ads", R"({"type":"interstitial_load_failed"})");
   w.frames(1);
   lines = w.logLines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("interstitial_load_failed") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& l) { return l.find("interstitial_load_failed") != std::string::npos; }),
             1);
   EXPECT_EQ(a->retryFrames, Ads_Mobile_Quorvane::kFirstRetryFrames);
 }

@@ -216,13 +216,16 @@ TEST(CloudSync, AFirstRunWithoutASlotCreatesItAndGivesItTheLocalFiles) {
   ASSERT_EQ(cloud.size(), 5u);
   EXPECT_EQ(Calls(cloud.begin(), cloud.begin() + 4),
             (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]",
-                   "cloud.createSlot [\"PlayInstant_slot_\",\"\",\"\",\"\"]", "cloud.openSlot [\"PlayInstant_slot_\"]"}));
+                   "cloud.createSlot [\"PlayInstant_slot_\",\"\",\"\",\"\"]",
+                   "cloud.openSlot [\"PlayInstant_slot_\"]"}));
   // A level completed in an earlier run without a slot would otherwise wait for the next one.
-  EXPECT_EQ(cloud[4], "cloud.commitAndClose " +
-                          json::array({"PlayInstant_slot_", "", PlayInstantGames_Data_toString(kCloudBundleFiles), ""})
-                              .dump());
+  EXPECT_EQ(cloud[4],
+            "cloud.commitAndClose " +
+                json::array({"PlayInstant_slot_", "", PlayInstantGames_Data_toString(kCloudBundleFiles), ""})
+                    .dump());
   EXPECT_FALSE(w.sync()->request_read.has_value());
-  EXPECT_EQ(w.driver->sdks().slots().at("PlayInstant_slot_"), PlayInstantGames_Data_toString(kCloudBundleFiles));
+  EXPECT_EQ(w.driver->sdks().slots().at("PlayInstant_slot_"),
+            PlayInstantGames_Data_toString(kCloudBundleFiles));
 }
 
 TEST(CloudSync, AnEmptySlotRestoresNothingAndTakesTheLocalFiles) {
@@ -231,7 +234,8 @@ TEST(CloudSync, AnEmptySlotRestoresNothingAndTakesTheLocalFiles) {
   Calls cloud = w.callsTo("cloud");
   ASSERT_EQ(cloud.size(), 4u);
   EXPECT_EQ(Calls(cloud.begin(), cloud.begin() + 3),
-            (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]", "cloud.openSlot [\"PlayInstant_slot_\"]"}));
+            (Calls{"cloud.checkSignedIn []", "cloud.listSavedGames [true]",
+                   "cloud.openSlot [\"PlayInstant_slot_\"]"}));
   EXPECT_EQ(cloud[3].rfind("cloud.commitAndClose [\"PlayInstant_slot_\"", 0), 0u) << cloud[3];
   EXPECT_TRUE(contains(w.logLines(), "Open Data: "));
   EXPECT_FALSE(w.driver->storage().exists(kProgressFile));
@@ -245,7 +249,7 @@ TEST(CloudSync, TheStartMergesTheSlotAndCommitsTheMerge) {
   CloudWorld w("slot=" + slot);
   Storage& s = w.driver->storage();
   s.saveMap(kProgressFile, {{"level", 3}});  // saved, but the run ended before its commit
-  Translator_setidiom("fr");  // picked in settings
+  Translator_setidiom("fr");                 // picked in settings
   w.frames(20);
   EXPECT_EQ(s.loadMap(kProgressFile), std::optional<json>(json({{"level", 3}})));
   EXPECT_EQ(s.loadMap(kLanguageFile), std::optional<json>(json({{"selected", "fr"}})));
@@ -398,9 +402,10 @@ TEST(CloudSync, OneSlotAnswerCanServeTheReadAndTheWrite) {
   // One commit closes the opening, and the merge it carries holds the local files too.
   Calls c = w.calls();
   ASSERT_EQ(c.size(), 1u);
-  EXPECT_EQ(c[0], "cloud.commitAndClose " +
-                      json::array({"PlayInstant_slot_", "", PlayInstantGames_Data_toString(kCloudBundleFiles), ""})
-                          .dump());
+  EXPECT_EQ(c[0],
+            "cloud.commitAndClose " +
+                json::array({"PlayInstant_slot_", "", PlayInstantGames_Data_toString(kCloudBundleFiles), ""})
+                    .dump());
 }
 
 // --- the web portal's loading screen ----------------------------------------------------------

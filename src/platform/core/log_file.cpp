@@ -122,7 +122,8 @@ void FileLog::cutBack() {
     file_ = nullptr;
     return;
   }
-  tail.insert(0, "(older lines cut: log.txt keeps its last " + std::to_string(kKeptLogBytes >> 10) + " KiB)\n");
+  tail.insert(0,
+              "(older lines cut: log.txt keeps its last " + std::to_string(kKeptLogBytes >> 10) + " KiB)\n");
   std::fwrite(tail.data(), 1, tail.size(), file_);
   std::fflush(file_);
   size_ = sizeOnDisk(file_);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
-#include <ostream>
 #include <locale>
+#include <ostream>
 #include <sstream>
 #include <string>
 
