@@ -12,6 +12,7 @@
 #include "app/screen_table.h"
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/headless/graphics_recorder.h"
 #include "platform/web/web_graphics.h"
 #include "platform/web/web_sdks.h"
@@ -32,7 +33,8 @@ struct WebGame {
   WebGraphics graphics{&log, "/assets"};
   GraphicsRecorder recorder{graphics};  // the texts of each frame, for the page's test hook
   WebAudio audio;
-  LocalStorage storage{&log};
+  LocalStorage localStorage{&log};
+  KeepingStorage storage{localStorage, &log};
   WebClipboard clipboard;
   WebDialogs dialogs;
   WebBrowser browser{&log};

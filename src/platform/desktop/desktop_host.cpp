@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/log_file.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/dialogs_desktop.h"
 #include "platform/desktop/graphics_cairo.h"
@@ -154,7 +155,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
   {
     SdlHostWindow host(window, *presenter);
     SdlAudio audio(o.assets / "sounds", &log);
-    FileStorage storage(o.dataDir, &log);
+    FileStorage files(o.dataDir, &log);
+    KeepingStorage storage(files, &log);
     SdlClipboard clipboard;
     DesktopBrowser browser(&log);
     SdlPower power;
