@@ -70,7 +70,7 @@ void Levels_Controller::create_levels(std::optional<int> wanted) {
 }
 
 void Levels_Controller::onAlarm(int index) {
-  if (index == 0) runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
+  if (index == 0) runtime().create<Levels_Back>(0, 0, -1);  // it places itself on the header
 }
 
 void Levels_Controller::onDraw() {
@@ -165,6 +165,12 @@ void Levels_Back::onCreate() {
   Parent_image_Centered::onCreate();
   // It stands 50 from the canvas's edge: at 3.2 x 3.2 its panel still lies wholly inside.
   imageXscale = imageYscale = 3.2;
+  placeInView();
+}
+
+void Levels_Back::placeInView() {
+  x = 50;
+  y = ViewScaler_getTop() + 100;
 }
 
 void Levels_Back::onPressedOnImage() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "presentation/view_scaler.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
@@ -85,7 +86,7 @@ void rescaleFlags();
 
 // The current language's code in the view's top-left corner; a press near it opens the
 // chooser, which also opens by itself on the very first start.
-class Translator_button : public Entity {
+class Translator_button : public Entity, public ViewAnchored {
  public:
   static constexpr double kReach = 50;
   static constexpr double kCorner = 30;
@@ -95,4 +96,5 @@ class Translator_button : public Entity {
   void onAlarm(int index) override;
   void onStep() override;
   void onDraw() override;
+  void placeInView() override;  // kCorner in from the view's top-left corner
 };

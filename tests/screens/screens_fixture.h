@@ -29,6 +29,7 @@ struct GameSetup {
   std::string language;       // a stored language; "" leaves English
   bool draw = false;
   std::string dataDir;  // "" keeps the records in memory
+  int windowW = 1080, windowH = 1920;  // the host's size in pixels
 };
 
 class Game {
@@ -41,6 +42,8 @@ class Game {
     o.config = s.config;
     o.draw = s.draw;
     o.dataDir = s.dataDir;
+    o.windowW = s.windowW;
+    o.windowH = s.windowH;
     driver_ = std::make_unique<HeadlessDriver>(o, registerScreens, "");
     Storage& st = driver_->storage();
     if (s.languageAsked) st.saveMap(kLanguageAskedFile, nlohmann::json::object());

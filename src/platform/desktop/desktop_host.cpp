@@ -208,9 +208,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
           running = false;
           return;
         case SDL_WINDOWEVENT:
-          // The view refits at the next screen start; until then the same view shows whole
-          // and undistorted in the new window (resizing, F11).
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitPortToWindow();
+          // The view refits to the window's new shape at once (resizing, F11).
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.noticeHostShape();
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
             repaint = true;
           return;

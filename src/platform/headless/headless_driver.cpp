@@ -65,7 +65,7 @@ void HeadlessDriver::frames(int n) {
 
 void HeadlessDriver::host(int w, int h) {
   window_.resize(w, h);
-  runtime_->fitPortToWindow();
+  runtime_->noticeHostShape();
 }
 
 void HeadlessDriver::moveTo(double x, double y) {
