@@ -110,7 +110,9 @@ void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
 
 int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& setupRooms,
                const std::string& firstRoom) {
-  FileLog log(o.dataDir, false, o.verbose);
+  // The log goes to log.txt in the data folder; standard error hears it only with --verbose, so
+  // a player's normal run (the scheduled reminders, a missing sound device) prints nothing.
+  FileLog log(o.dataDir, !o.verbose, o.verbose);
   // The drawing service (fonts, the art) is made while SDL starts and opens the window: each
   // takes a good part of the start-up and they share nothing. Until the join only the maker
   // writes to the log; what the window has to say waits in its own.
@@ -123,7 +125,9 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     }
   } joiner{maker};
   MemoryLog windowNotes;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+  // Sound starts on its own (SdlAudio): a machine without a working sound device or server
+  // plays silent rather than not at all.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "zerindel: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
