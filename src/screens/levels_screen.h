@@ -9,12 +9,9 @@
 
 class Levels_Controller : public Entity {
  public:
-  static constexpr int kBackDelay = 3;
-
   std::string_view kind() const override { return "Levels_Controller"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
-  void onAlarm(int index) override;
   void onDraw() override;
 
   // Replaces the page on show by `page`, or by the page that holds the next level to solve.
