@@ -885,10 +885,15 @@
   // The program's two files, fetched at once; the wasm compiles while it streams in.
   const wasmResponse = fetch(settings.program + '.wasm').then((r) => counted(r, 'application/wasm'));
   wasmResponse.catch(() => {});  // reported where it is used
+  // The script is fetched here, not imported by its address, so its bytes count on the bar.
   const programModule = fetch(settings.program + '.js')
     .then((r) => counted(r))
     .then((r) => r.blob())
-    .then((b) => import(URL.createObjectURL(new Blob([b], { type: 'text/javascript' }))));
+    .then((b) => {
+      const url = URL.createObjectURL(new Blob([b], { type: 'text/javascript' }));
+      const done = () => URL.revokeObjectURL(url);
+      return import(url).then((m) => { done(); return m; }, (e) => { done(); throw e; });
+    });
   const assetsReady = list.then((l) => Promise.all(l.files.map((f) =>
     fetch('assets/' + f.path)
       .then((r) => counted(r))
@@ -1045,6 +1050,9 @@
     .then(([, files]) => installAssets(files))
     .then(() => {
       status.loaded = true;
+      // What the bar counted against what the build's list said there was (the browser test
+      // compares them); the bar ends full either way.
+      status.bytes = { listed: bytes.total, counted: bytes.done };
       arrived(bytes.total - bytes.done);
       loadingScreen.draw();
       loadingScreen.stop();
