@@ -82,7 +82,8 @@ TEST(KeepingStorage, AFullDiskKeepsEveryLaterValueAndSaysSoOncePerRecord) {
     }
     EXPECT_FALSE(disk.exists("sdk_cloud.dat"));
     // One line for each record that could not be written, with the reason, however often it was saved.
-    for (const char* name : {"progress.dat", "SessionsCount.dat", "sound.txt", "Translator_ask.dat", "sdk_cloud.dat"})
+    for (const char* name :
+         {"progress.dat", "SessionsCount.dat", "sound.txt", "Translator_ask.dat", "sdk_cloud.dat"})
       EXPECT_EQ(linesAbout(log, name), 1) << name;
     EXPECT_TRUE(log.contains("No space left on device"));
     EXPECT_EQ(log.lines.size(), 5u);

@@ -28,7 +28,7 @@ struct GameSetup {
   bool languageAsked = true;  // the first-start chooser has been shown before
   std::string language;       // a stored language; "" leaves English
   bool draw = false;
-  std::string dataDir;  // "" keeps the records in memory
+  std::string dataDir;                 // "" keeps the records in memory
   int windowW = 1080, windowH = 1920;  // the host's size in pixels
 };
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/log.h"
 
-
 void SdlClipboard::setText(const std::string& text) {
   SDL_SetClipboardText(text.c_str());
 }
