@@ -264,7 +264,7 @@ void ViewScaler_controller() {
   r.graphics().setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
 }
 
-void ViewScaler_fitHost() {
+void fitViewToHost() {
   Runtime& r = rt();
   ViewScaler* s = live();
   if (!s) return;
@@ -309,9 +309,9 @@ void window_set_size_callback(std::string_view text) {
   r.noticeHostShape();
 }
 
-void ViewScaler_install(Runtime& runtime) {
+void installViewScaler(Runtime& runtime) {
   runtime.addRoomStartHook([] { ViewScaler_controller(); });
-  runtime.addHostShapeHook([] { ViewScaler_fitHost(); });
+  runtime.addHostShapeHook([] { fitViewToHost(); });
   runtime.addHostCall("window_set_size_callback",
                       [](std::string_view text) { window_set_size_callback(text); });
 }

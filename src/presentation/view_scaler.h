@@ -97,15 +97,15 @@ void ViewScaler_controller();
 // the view refits at once by the rule of the screen start (keeping the anchor, so a scrolled
 // view stays scrolled), the GUI layer takes the view's size, and every ViewAnchored entity
 // places itself again. The board, the path, popups and alarms are not touched.
-void ViewScaler_fitHost();
+void fitViewToHost();
 
 // The web host's resize request, a JSON object text with "w", "h" (pixels) and "x", "y" (the
 // window position). The window and its drawing surface take the new size, and the view refits
-// to it at once (ViewScaler_fitHost). Text that is not such an object is ignored; a size
+// to it at once (fitViewToHost). Text that is not such an object is ignored; a size
 // outside 1 to 16384 or a position that is not a finite number changes nothing and logs one line.
 void window_set_size_callback(std::string_view text);
 
 // Makes the controller run at every screen start of `runtime`, the view refit whenever the host
 // changes shape, and offers the host's request as the host call "window_set_size_callback".
 // Once per runtime, before its first screen.
-void ViewScaler_install(Runtime& runtime);
+void installViewScaler(Runtime& runtime);

@@ -157,7 +157,7 @@ void Translator_Popup::onClose() {
 }
 
 void Translator_flag::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = imageYscale = ISO_639 == Translator_ISO_639 ? kScaleCurrent : kScale;
 }
 
@@ -176,7 +176,7 @@ void rescaleFlags() {
 
 void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {
   out["ISO_639"] = ISO_639;
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
 }
 
 // --- Translator_button --------------------------------------------------------------------------
