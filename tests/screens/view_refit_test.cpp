@@ -139,9 +139,9 @@ TEST(ViewRefit, PortraitLandscapePortraitKeepsThePathAndThePortraitView) {
 TEST(ViewRefit, AScrolledOrderEditorStaysScrolled) {
   Game g = startedAt("Room_Creator_Order", {1080, 1920});
   g.frames(2);
-  g.d().keyDown(Key_Right);
+  g.d().keyDown(kKeyRight);
   g.frames(30);
-  g.d().keyUp(Key_Right);
+  g.d().keyUp(kKeyRight);
   const double scrolled = ViewScaler_getX() - g.r().roomWidth() / 2.0;
   ASSERT_GT(scrolled, 0);
   g.d().host(1920, 1080);
