@@ -12,7 +12,7 @@
 using TextRecord = std::map<std::string, std::string, std::less<>>;  // text key -> text
 using TextTable = std::map<std::string, TextRecord, std::less<>>;    // language code -> record
 
-// The 25 text keys, in the table's order.
+// The 30 text keys, in the table's order.
 inline constexpr std::string_view kTextKeys[] = {
     "close",
     "credits",
@@ -39,6 +39,11 @@ inline constexpr std::string_view kTextKeys[] = {
     "settings",
     "sound",
     "title",
+    "directions",
+    "contrast",
+    "normal",
+    "high",
+    "all_solved",
 };
 
 // The 16 language codes of the table.
