@@ -2,10 +2,22 @@
 
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "records/sound_switch.h"
 #include "screens/popup.h"
+
+Rect touchArea(Rect box) {
+  if (box.w < kTouchTarget) {
+    box.x -= (kTouchTarget - box.w) / 2;
+    box.w = kTouchTarget;
+  }
+  if (box.h < kTouchTarget) {
+    box.y -= (kTouchTarget - box.h) / 2;
+    box.h = kTouchTarget;
+  }
+  return box;
+}
 
 SpriteId screenSprite(std::string_view name) {
   return name.empty() ? 0 : rt().graphics().sprite(name);
@@ -28,6 +40,10 @@ std::optional<Rect> Screen_Image::imageBox() const {
   const double w = (sprite ? g.spriteWidth(sprite) : kPanelSide) * std::abs(imageXscale);
   const double h = (sprite ? g.spriteHeight(sprite) : kPanelSide) * std::abs(imageYscale);
   return Rect{x - w / 2, y - h / 2, w, h};
+}
+
+std::optional<Rect> Screen_Image::pressArea() const {
+  return touchArea(*imageBox());
 }
 
 void Screen_Image::drawImage() {

@@ -3,8 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 #include "records/sound_switch.h"
+
+// The least a control's press area spans either way: 48 dp when the canvas fills a phone 360 dp
+// wide. What a control draws may be smaller; its press area grows about its centre.
+inline constexpr double kTouchTarget = 144;
+
+// `box` grown about its centre to at least kTouchTarget each way.
+Rect touchArea(Rect box);
 
 // The sprite of that name, or 0. Kinds look their sprites up once, when they are made.
 SpriteId screenSprite(std::string_view name);
@@ -24,6 +31,8 @@ class Screen_Image : public Entity {
   void onCreate() override;
   void onDraw() override;
   std::optional<Rect> imageBox() const override;
+  // The image box grown to a touch target.
+  std::optional<Rect> pressArea() const override;
 
  protected:
   // The own image's sprite name; the panel by default.

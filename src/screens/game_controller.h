@@ -1,18 +1,17 @@
 #pragma once
 #include "board/solved_listener.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
 // The game screen: it plays level `level` (1-based) of the level order.
 
 // The screen's controller, drawn below the board: it loads the level, draws the header and
-// places the buttons. Its alarm 1 opens the level-complete popup a moment after the player's
-// path solves the figure.
+// places the buttons when it is made. Its alarm 1 opens the level-complete popup a moment after
+// the player's path solves the figure.
 class Game_Controller : public SolvedListener {
  public:
   static constexpr double kSolvedDelaySeconds = 1.5;
-  static constexpr int kButtonsDelay = 3;
 
   std::string_view kind() const override { return "Game_Controller"; }
   void onCreate() override;

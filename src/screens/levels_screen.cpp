@@ -25,9 +25,12 @@ int levelCount() {
 // --- Levels_Controller --------------------------------------------------------------------------
 
 void Levels_Controller::onCreate() {
-  pages_num = levelCount() / figures_per_page;
+  // Every page that holds a level, the last one (with fewer than 20) too.
+  pages_num = (levelCount() + figures_per_page - 1) / figures_per_page;
+  // The back button stands from the screen's first frame, before the first page takes its
+  // colour from it.
+  runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
   create_levels();
-  alarm[0] = kBackDelay;
 }
 
 void Levels_Controller::create_levels(std::optional<int> wanted) {
@@ -67,10 +70,6 @@ void Levels_Controller::create_levels(std::optional<int> wanted) {
   const double w = r.roomWidth();
   r.create<Levels_Page_Back>(w / 2 - 150, kPageButtonsY, 0);
   r.create<Levels_Page_Next>(w / 2 + 150, kPageButtonsY, 0);
-}
-
-void Levels_Controller::onAlarm(int index) {
-  if (index == 0) runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
 }
 
 void Levels_Controller::onDraw() {

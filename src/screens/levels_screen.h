@@ -1,19 +1,16 @@
 #pragma once
 #include <optional>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "screens/buttons.h"
 
 // The levels screen: the levels of the order in pages of 20 tiles, five rows of four.
 
 class Levels_Controller : public Entity {
  public:
-  static constexpr int kBackDelay = 3;
-
   std::string_view kind() const override { return "Levels_Controller"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
-  void onAlarm(int index) override;
   void onDraw() override;
 
   // Replaces the page on show by `page`, or by the page that holds the next level to solve.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/view_scaler.h"
 #include "services/review.h"
 #include "text/translator.h"
@@ -48,7 +48,7 @@ void Popup_Review::onStep() {
   if (closed() || !alive()) return;
   Runtime& r = runtime();
   // A press on a star is the review; anything else is the popup base's closing rule.
-  if (inputGuard == 0 && r.input().leftPressed) {
+  if (!guarded() && r.input().leftPressed) {
     const double gx = mouse_gui_x(), gy = mouse_gui_y();
     const double cx = X_toGUI(x), cy = Y_toGUI(y);
     for (const Offset& s : kStars)

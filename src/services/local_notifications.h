@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // Reminder notifications: at creation, six reminders 1, 2, 3, 4, 5 and 10 days ahead, except
 // in the two mobile builds, where the entity removes itself and nothing is scheduled. The
