@@ -220,10 +220,10 @@ void Game_DONE::onClose() {
   if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
   LifeCycle_ShowAd();
   // The mobile builds ask once for a store review, when the tenth level's popup closes.
-  if (LifeCycle_ReviewDue(completed)) r.create<Popup_Review>(0, 0, Popup::kDepth);
+  if (reviewDueAfter(completed)) r.create<Popup_Review>(0, 0, Popup::kDepth);
 }
 
-void Room_Game_start(Runtime& r) {
+void startGameRoom(Runtime& r) {
   r.create<Game_Controller>(0, 0, 1);
   r.create<Game_Options>(0, 0, 0);
 }

@@ -82,4 +82,4 @@ class Game_DONE : public Popup {
 };
 
 // What the game screen's start creates.
-void Room_Game_start(Runtime& r);
+void startGameRoom(Runtime& r);

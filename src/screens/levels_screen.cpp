@@ -94,7 +94,7 @@ void Levels_Controller::dumpFields(nlohmann::ordered_json& out) const {
 // --- tiles --------------------------------------------------------------------------------------
 
 void Levels_Level::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = 6;
   imageYscale = 7;
   star_ = screenSprite("Spr_Levels_Star");
@@ -128,13 +128,13 @@ void Levels_Level::dumpFields(nlohmann::ordered_json& out) const {
   out["level"] = level;
   out["success"] = success;
   out["current"] = current;
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
 }
 
 // --- page buttons and back ----------------------------------------------------------------------
 
 void Levels_Page_Back::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageBlend = colors.c2;
 }
 
@@ -146,7 +146,7 @@ void Levels_Page_Back::onPressedOnImage() {
 }
 
 void Levels_Page_Next::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageBlend = colors.c2;
   imageXscale = -1;
 }
@@ -172,7 +172,7 @@ void Levels_Back::onPressedOnImage() {
   runtime().gotoRoom("Room_Menu");
 }
 
-void Room_Levels_start(Runtime& r) {
+void startLevelsRoom(Runtime& r) {
   r.create<Levels_Controller>(0, 0, 0);
   r.create<Translator_button>(0, 0, 0);
 }

@@ -98,7 +98,7 @@ void Menu_controller::dumpFields(nlohmann::ordered_json& out) const {
 // --- Play ---------------------------------------------------------------------------------------
 
 void Goto_Levels::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = 10;
   imageYscale = 4;
   imageBlend = colors.c2;
@@ -228,12 +228,12 @@ void Menu_Decoretive_Node::dumpFields(nlohmann::ordered_json& out) const {
 
 // --- screens ------------------------------------------------------------------------------------
 
-void Room_Menu_start(Runtime& r) {
+void startMenuRoom(Runtime& r) {
   r.create<Menu_controller>(0, 0, 0);
   r.create<Translator_button>(0, 0, 0);
 }
 
-void Goto_menu_place(Runtime& r) {
+void placeGotoMenu(Runtime& r) {
   r.create<Goto_menu>(ViewScaler_getRight() - Goto_menu::kInset, ViewScaler_getBottom() - Goto_menu::kInset,
                       0);
 }

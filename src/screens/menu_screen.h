@@ -23,7 +23,7 @@ class Menu_controller : public Entity {
 };
 
 // Play: to the levels screen.
-class Goto_Levels : public Screen_Image {
+class Goto_Levels : public ScreenImage {
  public:
   std::string_view kind() const override { return "Goto_Levels"; }
   void onCreate() override;
@@ -139,6 +139,6 @@ class Menu_Decoretive_Node : public Entity {
   std::vector<Menu_Decoretive_Node*> array;
 };
 
-void Room_Menu_start(Runtime& r);
+void startMenuRoom(Runtime& r);
 // Puts the way back to the menu on the current screen.
-void Goto_menu_place(Runtime& r);
+void placeGotoMenu(Runtime& r);

@@ -24,7 +24,7 @@ constexpr Title kTitles[] = {
 
 }  // namespace
 
-std::string_view Popup_Review_title(std::string_view code) {
+std::string_view reviewPopupTitle(std::string_view code) {
   for (const Title& t : kTitles)
     if (t.code == code) return t.text;
   return "Do you like the game?";
@@ -32,7 +32,7 @@ std::string_view Popup_Review_title(std::string_view code) {
 
 void Popup_Review::onCreate() {
   Popup::onCreate();
-  if (Review_done()) {
+  if (reviewDone()) {
     destroy();
     return;
   }
@@ -61,7 +61,7 @@ void Popup_Review::onStep() {
 }
 
 void Popup_Review::userEvent0() {
-  Review_rate();
+  openReviewPrompt();
   close();
 }
 
@@ -70,7 +70,7 @@ void Popup_Review::onDrawGui() {
   const double cx = X_toGUI(x), cy = Y_toGUI(y);
   g.setColor(color);
   g.setAlpha(1);
-  g.text(cx, cy - kTitleAbove, std::string(Popup_Review_title(Translator_ISO_639)), Font::Font_50,
+  g.text(cx, cy - kTitleAbove, std::string(reviewPopupTitle(Translator_ISO_639)), Font::Font_50,
          HAlign::Center, VAlign::Middle);
   SpriteId star = g.sprite("Spr_Review_star");
   for (const Offset& s : kStars)

@@ -160,7 +160,7 @@ void Translator_Popup::onClose() {
 }
 
 void Translator_flag::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = imageYscale = current() ? kScaleCurrent : kScale;
   ring_ = screenSprite("Spr_Flag_Ring");
 }
@@ -192,7 +192,7 @@ void rescaleFlags() {
 
 void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {
   out["ISO_639"] = ISO_639;
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
 }
 
 // --- Translator_button --------------------------------------------------------------------------

@@ -69,7 +69,7 @@ class Translator_Popup : public Popup {
 
 // A flag of the chooser; pressed on its image, it picks its language. The current language's
 // flag is larger and ringed in the chooser's colour.
-class Translator_flag : public Screen_Image {
+class Translator_flag : public ScreenImage {
  public:
   static constexpr double kScale = 1.5, kScaleCurrent = 1.7;
 

@@ -7,7 +7,7 @@
 #include "services/configuration.h"
 #include "text/translator.h"
 
-long long LocalNotifications_delay(std::int64_t nowUnix, int days) {
+long long notificationDelay(std::int64_t nowUnix, int days) {
   std::time_t now = static_cast<std::time_t>(nowUnix);
   std::tm local{};
   if (!localtime_r(&now, &local)) return static_cast<long long>(days) * 86400;
@@ -19,17 +19,17 @@ long long LocalNotifications_delay(std::int64_t nowUnix, int days) {
 }
 
 void LocalNotifications::onCreate() {
-  if (Configuration_isMobile()) {
+  if (isMobileConfiguration()) {
     destroy();
     return;
   }
   persistent = true;
-  if (!Configuration_sdks()) return;
+  if (!configurationSdks()) return;
   const std::int64_t t = now();
   static const int kDays[] = {1, 2, 3, 4, 5, 10};
   language_ = Translator_ISO_639;
   for (int day : kDays) {
-    Scheduled s{"notification_day_" + std::to_string(day), t + LocalNotifications_delay(t, day)};
+    Scheduled s{"notification_day_" + std::to_string(day), t + notificationDelay(t, day)};
     schedule(s, t);
     scheduled_.push_back(std::move(s));
   }
@@ -37,7 +37,7 @@ void LocalNotifications::onCreate() {
 
 void LocalNotifications::onStep() {
   if (scheduled_.empty() || Translator_ISO_639 == language_) return;
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   if (!sdk) return;
   language_ = Translator_ISO_639;
   const std::int64_t t = now();
@@ -55,6 +55,6 @@ std::int64_t LocalNotifications::now() {
 }
 
 void LocalNotifications::schedule(const Scheduled& s, std::int64_t t) {
-  if (Sdks* sdk = Configuration_sdks())
+  if (Sdks* sdk = configurationSdks())
     sdk->notifications().schedule(s.id, static_cast<long long>(s.due - t), Trans("title"), Trans(s.id), "");
 }

@@ -266,7 +266,7 @@ TEST(ModalInput, EveryButtonStandsInItsPlaceInTheFirstFrameItsScreenDraws) {
     auto places = [&g] {
       std::multimap<std::string, std::pair<double, double>> out;
       for (Entity* e : g.r().all())
-        if (dynamic_cast<Screen_Image*>(e) || dynamic_cast<Translator_button*>(e))
+        if (dynamic_cast<ScreenImage*>(e) || dynamic_cast<Translator_button*>(e))
           out.emplace(std::string(e->kind()), std::make_pair(e->x, e->y));
       return out;
     };
