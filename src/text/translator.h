@@ -41,6 +41,11 @@ inline constexpr std::string_view kTextKeys[] = {
     "settings",
     "sound",
     "title",
+    "directions",
+    "contrast",
+    "normal",
+    "high",
+    "all_solved",
 };
 
 // The 16 language codes of the table.

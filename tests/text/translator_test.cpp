@@ -59,7 +59,7 @@ TEST(TextTable, SixteenLanguagesEachWithTheSameKeysAndNothingElse) {
   for (auto& [code, record] : table) codes.insert(code);
   EXPECT_EQ(codes, std::set<std::string>(std::begin(kLanguageCodes), std::end(kLanguageCodes)));
   const std::set<std::string> keys(std::begin(kTextKeys), std::end(kTextKeys));
-  ASSERT_EQ(keys.size(), 26u);
+  ASSERT_EQ(keys.size(), 31u);
   for (auto& [code, record] : table) {
     SCOPED_TRACE(code);
     std::set<std::string> have;
@@ -100,6 +100,11 @@ TEST(TextTable, EnglishTextsAreTheGamesOwn) {
       {"settings", "Settings"},
       {"sound", "Sound"},
       {"title", "Zerindel"},
+      {"directions", "Directions"},
+      {"contrast", "Contrast"},
+      {"normal", "Normal"},
+      {"high", "High"},
+      {"all_solved", "All levels solved!"},
   };
   for (auto [key, text] : expected) EXPECT_EQ(en.at(key), text) << key;
 }
