@@ -12,6 +12,7 @@
 #include "platform/headless/headless_driver.h"
 #include "records/record_files.h"
 #include "screens/game_controller.h"
+#include "screens/game_options_popup.h"
 #include "screens/review_popup.h"
 #include "text/translator.h"
 
