@@ -12,7 +12,6 @@
 
 namespace {
 constexpr double kDimAlpha = 0.3;
-constexpr double kTitleBelowTop = 100;
 constexpr double kButtonXscale = 12, kButtonYscale = 5;
 constexpr double kButtonSide = 32;  // the panel image's side at scale 1
 }  // namespace
