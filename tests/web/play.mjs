@@ -329,6 +329,20 @@ try {
   await g.waitRoom('Room_Menu');
   await g.waitFrames(10);
 
+  // --- keyboard play: Tab moves the focus ring, Enter presses, Escape goes back ----------------
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press('Tab');
+    await g.waitFrames(3);
+  }
+  const focusedKind = ((await g.dump()).entities.find((e) => e.focus) || {}).kind;
+  check(focusedKind === 'Goto_Levels', 'two Tabs put the focus ring on Play (' + focusedKind + ')');
+  await page.keyboard.press('Enter');
+  check(await g.waitRoom('Room_Levels'), 'Enter on Play opens the levels screen');
+  await g.waitFrames(5);
+  await page.keyboard.press('Escape');
+  check(await g.waitRoom('Room_Menu'), 'Escape goes back to the menu');
+  await g.waitFrames(10);
+
   // --- the language chooser switches the menu to Arabic ----------------------------------------
   await g.clickEntity('Translator_button', undefined, 'the menu has its language button');
   await g.waitFrames(10);
