@@ -6,6 +6,7 @@
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
 #include "records/sound_switch.h"
+#include "screens/buttons.h"
 #include "text/translator.h"
 
 namespace {
@@ -23,6 +24,9 @@ void Popup::onCreate() {
   frameXscale = frameYscale = kFrameScale;
   color = colors.c1;
   inputGuard = kInputGuard;
+  // Made between frames (at a screen's start) it lives first in the frame that comes next,
+  // which is the frame count by then.
+  madeInFrame_ = r.frameCount();
   text.clear();
   text_button.clear();
 }
@@ -44,13 +48,16 @@ void Popup::dumpFields(nlohmann::ordered_json& out) const {
   out["frame"] = {{"x", box.x}, {"y", box.y}, {"w", box.w}, {"h", box.h}};
 }
 
+bool Popup::guarded() const {
+  return runtime().frameCount() - madeInFrame_ < static_cast<std::uint64_t>(kInputGuard);
+}
+
 void Popup::onStep() {
   if (closed_) return;
-  guardedThisFrame_ = inputGuard > 0;
-  if (guardedThisFrame_) {
-    --inputGuard;
-    return;
-  }
+  const std::uint64_t age = runtime().frameCount() - madeInFrame_;
+  inputGuard = age + 1 >= kInputGuard ? 0 : kInputGuard - static_cast<int>(age) - 1;
+  guardedThisFrame_ = guarded();
+  if (guardedThisFrame_) return;
   Runtime& r = runtime();
   if (!r.input().leftPressed) return;
   const double mx = r.mouseX(), my = r.mouseY();
@@ -95,12 +102,22 @@ void Popup::onDraw() {
   }
 }
 
-bool ItsPopupOn() {
-  return rt().count<Popup>() > 0;
+int Popup::rowUnder(double px, double py, int rows) const {
+  if (px < frameLeft() || px > frameRight()) return -1;
+  for (int row = 0; row < rows; ++row)
+    if (std::abs(py - rowLineY(row)) < kRowReach) return row;
+  return -1;
 }
 
-void Game_Options_Popup::onCreate() {
-  Popup::onCreate();
-  text = Trans("game_options");
-  text_button = Trans("close");
+void Popup::drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::string& label) const {
+  const double ry = rowLineY(row);
+  drawCentered(g, g.sprite("Spr_9slice"), 0, rowIconX(), ry, 3, 3, 0, color);
+  drawCentered(g, icon, frame, rowIconX(), ry);
+  g.setAlpha(1);
+  g.setColor(color);
+  g.text(rowIconX() + 100, ry, label, Font::Font_50, HAlign::Left, VAlign::Middle);
+}
+
+bool ItsPopupOn() {
+  return rt().count<Popup>() > 0;
 }

@@ -17,7 +17,6 @@ void Settings_Popup::onCreate() {
   text = Trans("settings");
   text_button = Trans("close");
   sound = Sound_Adapter_get();
-  row_ = screenSprite("Spr_9slice");
   soundIcon_ = screenSprite("Spr_Sound");
   privacy_ = screenSprite("Spr_Privacy");
   language_ = screenSprite("Spr_Languaje");
@@ -28,16 +27,15 @@ void Settings_Popup::onStep() {
   if (!inputOpen()) return;
   Runtime& r = runtime();
   if (!r.input().leftPressed) return;
-  const double mx = r.mouseX(), my = r.mouseY();
-  auto near = [&](int row) { return std::hypot(mx - rowX(), my - rowY(row)) < kRowReach; };
-  if (near(0)) {
+  const int row = rowAt(r.mouseX(), r.mouseY());
+  if (row == 0) {
     sound = !sound;
     Sound_Adapter_set(sound);
     Sound_Adapter_play(kSoundClick);
-  } else if (near(1)) {
+  } else if (row == 1) {
     if (r.services().browser) r.services().browser->open(ZERINDEL_PRIVACY_URL);
     Sound_Adapter_play(kSoundClick);
-  } else if (near(2)) {
+  } else if (row == 2) {
     Sound_Adapter_play(kSoundClick);
     r.create<Translator_Popup>(0, 0, kDepth);
     close();
@@ -57,14 +55,7 @@ void Settings_Popup::onDraw() {
       {privacy_, 0, Trans("privacy")},
       {language_, 0, Trans("idiom")},
   };
-  for (int i = 0; i < 3; ++i) {
-    const double ry = rowY(i);
-    drawCentered(g, row_, 0, rowX(), ry, 3, 3, 0, color);
-    drawCentered(g, rows[i].icon, rows[i].frame, rowX(), ry);
-    g.setAlpha(1);
-    g.setColor(color);
-    g.text(rowX() + 100, ry, rows[i].label, Font::Font_50, HAlign::Left, VAlign::Middle);
-  }
+  for (int i = 0; i < 3; ++i) drawRow(g, i, rows[i].icon, rows[i].frame, rows[i].label);
 }
 
 void Settings_Popup::dumpFields(nlohmann::ordered_json& out) const {
@@ -151,7 +142,7 @@ void Translator_Popup::onClose() {
 }
 
 void Translator_flag::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = imageYscale = ISO_639 == Translator_ISO_639 ? kScaleCurrent : kScale;
 }
 
@@ -170,7 +161,7 @@ void rescaleFlags() {
 
 void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {
   out["ISO_639"] = ISO_639;
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
 }
 
 // --- Translator_button --------------------------------------------------------------------------
@@ -197,10 +188,12 @@ void Translator_button::onAlarm(int index) {
   y = ViewScaler_getTop() + kCorner;
 }
 
-void Translator_button::onStep() {
-  Runtime& r = runtime();
-  if (!r.input().leftPressed || ItsPopupOn()) return;
-  if (std::hypot(r.mouseX() - x, r.mouseY() - y) < kReach) r.create<Translator_Popup>(0, 0, Popup::kDepth);
+void Translator_button::onPressedOnImage() {
+  if (!ItsPopupOn()) runtime().create<Translator_Popup>(0, 0, Popup::kDepth);
+}
+
+std::optional<Rect> Translator_button::pressArea() const {
+  return touchArea(Rect{x, y, 0, 0});
 }
 
 void Translator_button::onDraw() {

@@ -12,7 +12,7 @@
 using TextRecord = std::map<std::string, std::string, std::less<>>;  // text key -> text
 using TextTable = std::map<std::string, TextRecord, std::less<>>;    // language code -> record
 
-// The 25 text keys, in the table's order.
+// The 30 text keys, in the table's order.
 inline constexpr std::string_view kTextKeys[] = {
     "close",
     "credits",
@@ -39,6 +39,11 @@ inline constexpr std::string_view kTextKeys[] = {
     "settings",
     "sound",
     "title",
+    "directions",
+    "contrast",
+    "normal",
+    "high",
+    "all_solved",
 };
 
 // The 16 language codes of the table.
@@ -62,7 +67,7 @@ class Runtime;
 void Translator_init();
 // Translator_init for `runtime`, and the current language's code as its state report
 // "language" (the headless dump's key).
-void Translator_install(Runtime& runtime);
+void installTranslator(Runtime& runtime);
 // Makes `code` the current language (English when the table lacks it, with one log line).
 void Translator_load(const std::string& code);
 // Stores `code` as the player's choice and makes it current.

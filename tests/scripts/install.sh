@@ -4,6 +4,7 @@
 # installed game starts from PATH in a folder that holds a decoy assets/.
 set -u
 build=$1
+src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -35,7 +36,7 @@ done
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$top/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [[ -f $png ]] || fail "no icon of $size pixels"
-  got=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$png")
+  got=$(python3 "$src/tests/scripts/png_size.py" "$png")
   [[ $got == "$size $size" ]] || fail "the $size-pixel icon is $got"
 done
 

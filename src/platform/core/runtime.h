@@ -216,8 +216,11 @@ class Runtime {
   Camera& camera() { return camera_; }
   double mouseX() const { return camera_.toWorldX(input_.windowX); }
   double mouseY() const { return camera_.toWorldY(input_.windowY); }
-  bool keyPressed(int key) const { return key >= 0 && key < Key_Count && input_.pressed[key]; }
-  bool keyHeld(int key) const { return key >= 0 && key < Key_Count && input_.held[key]; }
+  bool keyPressed(int key) const { return key >= 0 && key < kKeyCount && input_.pressed[key]; }
+  bool keyHeld(int key) const { return key >= 0 && key < kKeyCount && input_.held[key]; }
+  // The entity a left press at world point (x, y) reaches: the one whose press area holds the
+  // point and lies nearest by its centre; null when no area holds it.
+  Entity* pressedEntity(double x, double y) const;
   int windowWidth() const;
   int windowHeight() const;
   // Fits the view to the canvas and the port to the window, keeping the canvas's shape.
@@ -241,6 +244,15 @@ class Runtime {
   }
   const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& reports() const {
     return reports_;
+  }
+  // Reports the dump adds after everything else it writes, so the keys before them keep their
+  // order (the game options).
+  void addTrailingReport(std::string key, std::function<nlohmann::ordered_json()> report) {
+    trailingReports_.emplace_back(std::move(key), std::move(report));
+  }
+  const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& trailingReports()
+      const {
+    return trailingReports_;
   }
 
   // --- random -------------------------------------------------------------------------------
@@ -272,6 +284,7 @@ class Runtime {
   std::vector<std::function<void()>> roomStartHooks_;
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> hostCalls_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reports_;
+  std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> trailingReports_;
   std::deque<AsyncEvent> asyncQueue_;
   std::function<void(Graphics&)> overlay_;
   InputState input_;

@@ -106,25 +106,25 @@ int keyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   switch (k) {
     case SDLK_SPACE:
-      return Key_Space;
+      return kKeySpace;
     case SDLK_LEFT:
-      return Key_Left;
+      return kKeyLeft;
     case SDLK_RIGHT:
-      return Key_Right;
+      return kKeyRight;
     case SDLK_UP:
-      return Key_Up;
+      return kKeyUp;
     case SDLK_DOWN:
-      return Key_Down;
+      return kKeyDown;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
-      return Key_Shift;
+      return kKeyShift;
     case SDLK_ESCAPE:
-      return Key_Escape;
+      return kKeyEscape;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Key_Enter;
+      return kKeyEnter;
     case SDLK_F11:
-      return Key_F11;
+      return kKeyF11;
     default:
       return -1;
   }
@@ -287,7 +287,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
         case SDL_KEYDOWN: {
           if (e.key.repeat) break;
           int k = keyFromSdl(e.key.keysym.sym);
-          if (k == Key_F11) host.setFullscreen(!host.fullscreen());
+          if (k == kKeyF11) host.setFullscreen(!host.fullscreen());
           in.pressKey(k);
           break;
         }
