@@ -11,7 +11,6 @@
 
 namespace {
 constexpr double kDimAlpha = 0.3;
-constexpr double kTitleBelowTop = 100;
 constexpr double kButtonXscale = 12, kButtonYscale = 5;
 }  // namespace
 

@@ -15,9 +15,10 @@
 class Popup : public Entity {
  public:
   static constexpr int kDepth = -10;
-  static constexpr int kInputGuard = 3;        // frames in which no press is tested
-  static constexpr double kFrameScale = 28;    // both ways; derived kinds may change the vertical
-  static constexpr double kButtonReach = 200;  // a press this near the button's centre hits it
+  static constexpr int kInputGuard = 3;          // frames in which no press is tested
+  static constexpr double kFrameScale = 28;      // both ways; derived kinds may change the vertical
+  static constexpr double kButtonReach = 200;    // a press this near the button's centre hits it
+  static constexpr double kTitleBelowTop = 100;  // the title's centre below the frame's top edge
 
   std::string_view kind() const override { return "Popup"; }
   void dumpFields(nlohmann::ordered_json& out) const override;

@@ -48,10 +48,12 @@ extern std::vector<LanguageEntry> lenguajeConfig;
 // The 15 codes of the chooser, in order.
 const std::vector<std::string>& chooserLanguages();
 
-// The language chooser: 15 flags in five rows of three. Picking one switches the language at
-// once; closing the chooser restarts the screen in it.
+// The language chooser: 15 flags in five rows of three, the columns centred in its frame.
+// Picking one switches the language at once; closing the chooser restarts the screen in it.
 class Translator_Popup : public Popup {
  public:
+  static constexpr double kColumnGap = 240, kRowGap = 140;
+
   std::string_view kind() const override { return "Translator_Popup"; }
   void onCreate() override;
 
@@ -62,7 +64,8 @@ class Translator_Popup : public Popup {
   void onClose() override;
 };
 
-// A flag of the chooser; pressed on its image, it picks its language.
+// A flag of the chooser; pressed on its image, it picks its language. The current language's
+// flag is larger and ringed in the chooser's colour.
 class Translator_flag : public ScreenImage {
  public:
   static constexpr double kScale = 1.5, kScaleCurrent = 1.7;
@@ -70,13 +73,18 @@ class Translator_flag : public ScreenImage {
   std::string_view kind() const override { return "Translator_flag"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
+  void onDraw() override;
   void onPressedOnImage() override;
+  bool current() const;
 
   std::string ISO_639;
   std::string flagName;
 
  protected:
   std::string_view imageName() const override { return flagName; }
+
+ private:
+  SpriteId ring_ = 0;
 };
 
 // Every flag at 1.7 where its code is the current language, else at 1.5.
