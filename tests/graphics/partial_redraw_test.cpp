@@ -114,7 +114,11 @@ TEST_F(PartialPair, EveryKindOfChangeGivesTheFullRedrawsPixels) {
       {"a shape went", [](Scene& s) { s.second = false; }, true},
       {"a shape came back", [](Scene& s) { s.second = true; }, true},
       {"two overlapping discs swapped", [](Scene& s) { s.swapped = true; }, true},
-      {"a colour changed", [](Scene& s) { s.circle = Color{255, 120, 0}; }, true},
+      {"a colour changed",
+       [](Scene& s) {
+         s.circle = Color{255, 120, 0};
+       },
+       true},
       {"the GUI layer's size changed", [](Scene& s) { s.guiW = 210; }, true},
       {"nothing", [](Scene&) {}, true},
   };

@@ -153,7 +153,8 @@ void CairoGraphics::findDamage() {
   damageWhole_ = true;
   damage_.clear();
   if (!partial_ || !finished_ || !(header_ == lastHeader_) ||
-      cairo_image_surface_get_width(finished_) != windowW_ || cairo_image_surface_get_height(finished_) != windowH_)
+      cairo_image_surface_get_width(finished_) != windowW_ ||
+      cairo_image_surface_get_height(finished_) != windowH_)
     return;
   // The drawing commands of both frames with their spaces; a command is the same in both only
   // when it is drawn in the same space.
@@ -175,7 +176,8 @@ void CairoGraphics::findDamage() {
     return p.space < list.size() ? list[p.space] : kNoSpace;
   };
   auto same = [&](const Placed& a, const Placed& b) {
-    return lastCommands_[a.command] == commands_[b.command] && spaceOf(lastCommands_, a) == spaceOf(commands_, b);
+    return lastCommands_[a.command] == commands_[b.command] &&
+           spaceOf(lastCommands_, a) == spaceOf(commands_, b);
   };
   // Common ends first, then the longest common run of what is left between them.
   std::size_t head = 0;
@@ -191,7 +193,8 @@ void CairoGraphics::findDamage() {
     auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * (k + 1) + j]; };
     for (std::size_t i = n; i-- > 0;)
       for (std::size_t j = k; j-- > 0;)
-        at(i, j) = same(was[head + i], is[head + j]) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+        at(i, j) =
+            same(was[head + i], is[head + j]) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     for (std::size_t i = 0, j = 0; i < n && j < k;) {
       if (same(was[head + i], is[head + j])) {
         wasKept[i++] = true;
@@ -214,7 +217,8 @@ void CairoGraphics::findDamage() {
     if (!wasKept[i] && !add(lastCommands_, was[head + i])) return;
   for (std::size_t j = 0; j < k; ++j)
     if (!isKept[j] && !add(commands_, is[head + j])) return;
-  std::vector<DamageRect> merged = mergeDamage(std::move(boxes), windowW_, windowH_, kMarginPixels, kMostBoxes);
+  std::vector<DamageRect> merged =
+      mergeDamage(std::move(boxes), windowW_, windowH_, kMarginPixels, kMostBoxes);
   long long area = 0;
   for (const DamageRect& d : merged) area += d.area();
   if (static_cast<double>(area) > kMostDamagedShare * windowW_ * windowH_) return;
