@@ -59,6 +59,12 @@ void Settings_Popup::onDraw() {
   for (int i = 0; i < 3; ++i) drawRow(g, i, rows[i].icon, rows[i].frame, rows[i].label);
 }
 
+std::vector<FocusTarget> Settings_Popup::focusTargets() {
+  std::vector<FocusTarget> out = {rowTarget(0), rowTarget(1), rowTarget(2)};
+  for (FocusTarget& t : Popup::focusTargets()) out.push_back(t);
+  return out;
+}
+
 void Settings_Popup::dumpFields(nlohmann::ordered_json& out) const {
   Popup::dumpFields(out);
   out["sound"] = sound;
@@ -137,6 +143,14 @@ void Translator_Popup::onCreate() {
 void Translator_Popup::renewTexts() {
   text = Trans("idiom");
   text_button = Trans("close");
+}
+
+std::vector<FocusTarget> Translator_Popup::focusTargets() {
+  std::vector<FocusTarget> out;
+  for (Translator_flag* f : runtime().each<Translator_flag>())
+    if (auto box = f->imageBox()) out.push_back({f, "", *box, false});
+  for (FocusTarget& t : Popup::focusTargets()) out.push_back(t);
+  return out;
 }
 
 void Translator_Popup::onClose() {

@@ -21,6 +21,7 @@ class Settings_Popup : public Popup {
   double rowY(int row) const { return rowLineY(row); }
   // The row a press at (px, py) lies on, anywhere along it inside the frame; -1 for none.
   int rowAt(double px, double py) const { return rowUnder(px, py, 3); }
+  std::vector<FocusTarget> focusTargets() override;
 
   bool sound = true;
 
@@ -59,6 +60,8 @@ class Translator_Popup : public Popup {
 
   // Takes the title and the button's text again, in the language now current.
   void renewTexts();
+  // The flags in the chooser's order, then the button.
+  std::vector<FocusTarget> focusTargets() override;
 
  protected:
   void onClose() override;
