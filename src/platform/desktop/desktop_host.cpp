@@ -239,8 +239,12 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     bool repaint = false;
     auto present = [&] {
       if (graphics.framesDrawn() != presented) {
+        // One frame since the last shown one, and it changed in a few places: those alone go
+        // to the window. Anything else is shown whole.
+        const bool few =
+            presented != 0 && graphics.framesDrawn() == presented + 1 && !graphics.lastFrameWhole();
         presenter->present(graphics.frameData(), graphics.frameStride(), graphics.frameWidth(),
-                           graphics.frameHeight());
+                           graphics.frameHeight(), few ? &graphics.lastDamage() : nullptr);
         if (presented == 0) log.detail("desktop: first frame shown");
         presented = graphics.framesDrawn();
       } else if (repaint) {
