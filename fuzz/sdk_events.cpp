@@ -9,6 +9,7 @@
 #include "app/screen_table.h"
 #include "fuzz_check.h"
 #include "platform/core/storage.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sim/sdk_simulated.h"
 #include "records/progress.h"
@@ -71,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(hints <= events + 1, "a hint only for an event");
     auto progress = d.storage().loadMap(kProgressFile);
     FUZZ_CHECK(progress && progress->value(kProgressKey, 0.0) >= 5, "progress never goes back");
-    if (auto* memory = dynamic_cast<MemoryStorage*>(&d.storage()))
-      for (const auto& [name, bytes] : memory->files) FUZZ_CHECK(allowedFile(name), name.c_str());
+    Storage* files = &d.storage();
+    if (auto* keeping = dynamic_cast<KeepingStorage*>(files)) files = &keeping->below();
+    auto* memory = dynamic_cast<MemoryStorage*>(files);
+    FUZZ_CHECK(memory, "the records are in memory");
+    for (const auto& [name, bytes] : memory->files) FUZZ_CHECK(allowedFile(name), name.c_str());
   }
   setHintStarter(nullptr);
   return 0;
