@@ -24,7 +24,8 @@ void checkFigure(HeadlessDriver& d) {
   Runtime& r = d.runtime();
   FUZZ_CHECK(r.count<Creator_Controller>() == 1, "the creator is still there");
   std::set<int> numbers;
-  for (Creator_Node* n : r.each<Creator_Node>()) FUZZ_CHECK(numbers.insert(n->ind).second, "unique node numbers");
+  for (Creator_Node* n : r.each<Creator_Node>())
+    FUZZ_CHECK(numbers.insert(n->ind).second, "unique node numbers");
   for (Creator_Edge* e : r.each<Creator_Edge>()) {
     FUZZ_CHECK(e->p1_ins && e->p2_ins, "an edge has both its nodes");
     FUZZ_CHECK(e->p1_ins->alive() && e->p2_ins->alive(), "an edge never outlives its nodes");
@@ -116,10 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d.frames(2);
   checkFigure(d);
   // Coordinates keep their leading zeros in the export: the figures' own reader takes them.
-  const nlohmann::json exported = figures::readFigureJson(figures::StringToText(figures::Data_Decode(d.clipboard().value)))
-                                      .value_or(nlohmann::json());
-  FUZZ_CHECK(exported.is_object() && exported.contains("nodes") && exported.contains("edges"), "the export reads back");
-  FUZZ_CHECK(exported["nodes"].size() == static_cast<std::size_t>(d.runtime().count<Creator_Node>()), "every node");
-  FUZZ_CHECK(exported["edges"].size() == static_cast<std::size_t>(d.runtime().count<Creator_Edge>()), "every edge");
+  const nlohmann::json exported =
+      figures::readFigureJson(figures::StringToText(figures::Data_Decode(d.clipboard().value)))
+          .value_or(nlohmann::json());
+  FUZZ_CHECK(exported.is_object() && exported.contains("nodes") && exported.contains("edges"),
+             "the export reads back");
+  FUZZ_CHECK(exported["nodes"].size() == static_cast<std::size_t>(d.runtime().count<Creator_Node>()),
+             "every node");
+  FUZZ_CHECK(exported["edges"].size() == static_cast<std::size_t>(d.runtime().count<Creator_Edge>()),
+             "every edge");
   return 0;
 }

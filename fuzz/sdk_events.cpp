@@ -24,8 +24,8 @@ namespace {
 
 const char* const kConfigs[] = {"Poki", "InstantGames", "Mobile", "Mobile Quorvane", "Desktop"};
 const char* const kSystems[] = {"windows", "linux", "macos", "android", "ios", "web"};
-const char* const kSdks[] = {"consent_ads", "placement_ads", "cloud",         "portal",    "instant_games",
-                             "analytics",   "notifications", "share",         "review",    "tracking"};
+const char* const kSdks[] = {"consent_ads", "placement_ads", "cloud", "portal", "instant_games",
+                             "analytics",   "notifications", "share", "review", "tracking"};
 
 bool allowedFile(const std::string& name) {
   if (name == kSimulatedCloudFile || name == kSoundFile) return true;
