@@ -2,27 +2,35 @@
 """The soak: one headless game driven for MINUTES by seeded random input over every screen
 (levels played to their end, popups, settings and the language chooser, the creator's keys and
 dialog answers, the order editor, SDK events, host resizes and the host page's resize request),
-with no dump, so nothing takes what the game keeps for one. Its resident memory is sampled every
-30 s (the least of five readings over a second); the run fails when it grows by more than 5 MB over the sample at one minute (at half time
-in runs shorter than two minutes), when log.txt passes 1 MiB, or when the game does not end its
-script with exit code 0.
+with no dump, so nothing takes what the game keeps for one. Every 30 s the input pauses at a
+checkpoint (the menu, at the first window size) and the game's resident memory is read there, so
+that the samples compare like with like (how much a window's size and the screen shown hold
+varies by tens of megabytes, and none of it is growth). The run fails when the memory that stays
+grows by more than 5 MB after the first minute (at half time in runs shorter than two minutes):
+the median of the last three samples over the median of the first three after that mark. It
+fails too when log.txt passes 1 MiB, or when the game does not end its script with exit code 0.
 
 Where the nodes of each level stand is learnt first, by a separate short run that dumps.
 
 usage: soak_test.py BUILD_FOLDER [MINUTES]
 environment: SOAK_SEED (15), SOAK_CONFIG ("Mobile Quorvane"), SOAK_OS (android), SOAK_SDK
 (load=fail: the failing ad loads that once logged without end)"""
+import fcntl
 import json
 import os
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 
 SAMPLE_SECONDS = 30
+# Where every sample is taken: the menu at the first window size, a second after getting there.
+CHECKPOINT = "cancel\ncancel\nhost 1080 1920\ngoto Room_Menu\nframes 60\n"
 MAX_GROWTH_KB = 5 * 1024
 MAX_LOG_BYTES = 1 << 20
 HOSTS = [(1080, 1920), (720, 1280), (1920, 1080)]
@@ -208,10 +216,29 @@ def rss_kb(pid):
     return 0
 
 
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def waiting_for_input(proc):
+    """Until the game has read every line sent and stopped working: it then waits at the
+    checkpoint, blocked on its input, for as long as the sampling takes."""
+    buffered = bytearray(4)
+    while proc.poll() is None:
+        fcntl.ioctl(proc.stdin.fileno(), termios.FIONREAD, buffered)
+        if int.from_bytes(buffered, sys.byteorder) == 0:
+            before = cpu_ticks(proc.pid)
+            time.sleep(0.3)
+            if cpu_ticks(proc.pid) == before:
+                return
+        else:
+            time.sleep(0.05)
+
+
 def sample_kb(pid):
-    """The resident memory the game keeps: the least of five readings over a second, so that a
-    frame's passing buffers (a popup's panel as it opens, at a large window size) do not count
-    as growth; memory that stays counts in every reading. Also the most of them."""
+    """The resident memory as the least and the most of five readings over a second."""
     readings = []
     for i in range(5):
         if i:
@@ -237,12 +264,22 @@ def main():
                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=errors)
         player = Player(rng, places, solutions, popups)
         stop = threading.Event()
+        pause, paused, resume = threading.Event(), threading.Event(), threading.Event()
         lines_sent = [0]
 
         def feed():
             # The pipe paces this: a write waits while the game is busy with what it has.
             try:
                 while not stop.is_set():
+                    if pause.is_set():
+                        # The checkpoint: the same screen at the same window size each time,
+                        # so that samples compare like with like.
+                        p.stdin.write(CHECKPOINT.encode())
+                        p.stdin.flush()
+                        paused.set()
+                        resume.wait()
+                        resume.clear()
+                        continue
                     batch = player.next()
                     p.stdin.write(("\n".join(batch) + "\n").encode())
                     lines_sent[0] += len(batch)
@@ -250,21 +287,32 @@ def main():
                 p.stdin.close()
             except (BrokenPipeError, OSError):
                 pass
+            paused.set()
 
         feeder = threading.Thread(target=feed, daemon=True)
         start = time.monotonic()
         feeder.start()
         samples = []  # (seconds, RSS in KB, log.txt bytes)
         log = os.path.join(data, "log.txt")
+        taken = 0
         while time.monotonic() - start < minutes * 60 and p.poll() is None:
-            time.sleep(min(SAMPLE_SECONDS, max(0.0, minutes * 60 - (time.monotonic() - start))))
+            taken += 1
+            due = min(start + taken * SAMPLE_SECONDS, start + minutes * 60)
+            time.sleep(max(0.0, due - time.monotonic()))
             if p.poll() is not None:
                 break
+            busy = rss_kb(p.pid)
+            pause.set()
+            paused.wait()
+            waiting_for_input(p)
             size = os.path.getsize(log) if os.path.exists(log) else 0
             kept, most = sample_kb(p.pid)
+            pause.clear()
+            paused.clear()
+            resume.set()
             samples.append((time.monotonic() - start, kept, size))
-            print(f"soak: {samples[-1][0]:6.0f} s  RSS {kept / 1024:7.1f} MB (at most {most / 1024:7.1f} MB)  "
-                  f"log.txt {size / 1024:6.0f} KiB", flush=True)
+            print(f"soak: {samples[-1][0]:6.0f} s  RSS {kept / 1024:7.1f} MB at the checkpoint ({busy / 1024:7.1f} MB "
+                  f"while playing)  log.txt {size / 1024:6.0f} KiB", flush=True)
         stop.set()
         died = p.poll() is not None and time.monotonic() - start < minutes * 60 - 1
         try:
@@ -281,15 +329,20 @@ def main():
         baseline_at = min(60, minutes * 60 / 2)
         later = [s for s in samples if s[0] >= baseline_at - 1]
         if len(later) >= 2:
-            base = later[0][1]
-            worst = max(s[1] for s in later[1:])
-            growth = worst - base
+            # Growth is what stays: the median of the last three samples over the median of the
+            # first three after the first minute, so that one sample's caches do not decide it.
+            # (In a run of a few samples the two sets share none: the first and the last halves.)
+            k = min(3, len(later) // 2)
+            base = statistics.median(s[1] for s in later[:k])
+            end = statistics.median(s[1] for s in later[-k:])
+            growth = end - base
             print(f"soak: {minutes:g} min, seed {seed}, {lines_sent[0]} script lines, {player.played} levels "
-                  f"completed; RSS {base / 1024:.1f} MB at {later[0][0]:.0f} s, at most {worst / 1024:.1f} MB later "
-                  f"({growth / 1024:+.1f} MB), last {samples[-1][1] / 1024:.1f} MB; log.txt at most "
+                  f"completed; RSS {base / 1024:.1f} MB after the first minute, {end / 1024:.1f} MB at the end "
+                  f"({growth / 1024:+.1f} MB; samples from {min(s[1] for s in later) / 1024:.1f} to "
+                  f"{max(s[1] for s in later) / 1024:.1f} MB); log.txt at most "
                   f"{max(s[2] for s in samples) / 1024:.0f} KiB")
             if growth > MAX_GROWTH_KB:
-                failures.append(f"RSS grew by {growth / 1024:.1f} MB after {later[0][0]:.0f} s")
+                failures.append(f"RSS grew by {growth / 1024:.1f} MB after the first minute")
         else:
             failures.append(f"too few samples to judge: {samples}")
         final = os.path.getsize(log) if os.path.exists(log) else 0
