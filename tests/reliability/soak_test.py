@@ -262,6 +262,11 @@ def main():
         errors = open(os.path.join(work, "stderr.txt"), "w+")
         p = subprocess.Popen(game_args(game) + ["--data-dir", data, "--seed", str(seed), "--script", "-"],
                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=errors)
+        # A small pipe: little input waits in it, so a checkpoint is reached soon after it is sent.
+        try:
+            fcntl.fcntl(p.stdin.fileno(), getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
+        except OSError:
+            pass
         player = Player(rng, places, solutions, popups)
         stop = threading.Event()
         pause, paused, resume = threading.Event(), threading.Event(), threading.Event()

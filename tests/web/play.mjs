@@ -401,8 +401,8 @@ try {
       window.localStorage.setItem('zerindel/SessionsCount.dat', 'ZERINDEL-MAP 1 00000000 12\n{"count":9' + String.fromCharCode(c) + '}');
     }, [code]);
     await page.reload();
-    await waitRoom('Room_Menu');
-    await waitFrames(5);
+    await g.waitRoom('Room_Menu');
+    await g.waitFrames(5);
     const aside = await page.evaluate(([c]) => window.localStorage.getItem('zerindel/SessionsCount.dat.corrupt') ===
                                         'ZERINDEL-MAP 1 00000000 12\n{"count":9' + String.fromCharCode(c) + '}', [code]);
     check(aside, `${what}: the value is kept whole as NAME.corrupt`);
