@@ -21,7 +21,7 @@ targets=(
   "script_line:src/platform/headless/script_line.cpp src/platform/headless/headless_driver.cpp src/screens/game_controller.cpp src/records/progress.cpp"
   "window_set_size:src/presentation/view_scaler.cpp"
   "creator_answers:src/tools/creator.cpp"
-  "sdk_events:src/services/ads_mobile.cpp src/services/ads_mobile_quorvane.cpp src/services/play_instant_games.cpp src/services/sdk_events.cpp src/services/lifecycle.cpp"
+  "sdk_events:src/services/ads_mobile.cpp src/services/ads_mobile_quorvane.cpp src/services/instant_games.cpp src/services/play_instant_games.cpp src/services/sdk_events.cpp"
   "cloud_snapshots:src/services/play_instant_games.cpp"
 )
 status=0
@@ -39,9 +39,9 @@ for entry in "${targets[@]}"; do
   for f in "${files[@]}"; do paths+=("$root/$f"); done
   llvm-cov-14 report "$bin" -instr-profile="$out/$name.profdata" "${paths[@]}" >"$out/$name.txt"
   # Filename Regions Missed Cover Functions Missed Executed Lines Missed Cover Branches Missed Cover
-  awk -v name="$name" -v root="$root/" '
+  awk -v name="$name" -v files="${#files[@]}" '
     /^-/ || /^Filename/ || NF < 13 { next }
-    { file = $1; sub(root, "", file); if (file == "TOTAL" && n < 2) next
-      printf "%-16s %-44s lines %6s  branches %6s\n", name, file, $10, $13; ++n }' "$out/$name.txt"
+    { file = $1; sub(/.*\//, "", file); if (file == "TOTAL" && files < 2) next
+      printf "%-16s %-24s lines %7s  branches %7s\n", name, file, $10, $13 }' "$out/$name.txt"
 done
 exit $status

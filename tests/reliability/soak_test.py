@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The soak: one headless game driven for MINUTES by seeded random input over every screen
 (levels played to their end, popups, settings and the language chooser, the creator's keys and
-dialog answers, the order editor, SDK events, host resizes and the host page's resize request),
+dialog answers, the order editor, SDK events, host resizes and the host page's resize request
+among six window sizes, every screen seen at each of them first),
 with no dump, so nothing takes what the game keeps for one. Every 30 s the input pauses at a
 checkpoint (the menu, at the first window size) and the game's resident memory is read there, so
 that the samples compare like with like (how much a window's size and the screen shown hold
@@ -34,6 +35,12 @@ CHECKPOINT = "cancel\ncancel\nhost 1080 1920\ngoto Room_Menu\nframes 60\n"
 MAX_GROWTH_KB = 5 * 1024
 MAX_LOG_BYTES = 1 << 20
 HOSTS = [(1080, 1920), (720, 1280), (1920, 1080)]
+# The sizes the host page's resize request asks for. A fixed few, like HOSTS: each new window
+# size draws text and art at a new scale, which cairo's and the game's caches keep up to their
+# own bounds, so endless random sizes would take many minutes to fill those bounds, growth that
+# stops. With these the working set is reached in the first minute, and growth after it is
+# memory that is never given back.
+HOST_CALLS = [(540, 960), (1280, 720), (1000, 1000)]
 ROOMS = ["Room_Start", "Room_Menu", "Room_Levels", "Room_Game", "Room_Creator", "Room_Creator_Order"]
 # Every key a script may name but p, which writes files (contact sheets, screenshots), not memory.
 KEYS = [c for c in "abcdefghijklmnoqrstuvwxyz0123456789"] + ["space", "left", "right", "up", "down",
@@ -179,9 +186,22 @@ class Player:
         if self.rng.random() < 0.7:
             self.host = self.rng.choice(HOSTS)
             return [f"host {self.host[0]} {self.host[1]}"]
-        w, h = self.rng.randint(200, 2000), self.rng.randint(200, 2000)
+        w, h = self.rng.choice(HOST_CALLS)
         return ["hostcall window_set_size_callback " +
                 json.dumps({"w": w, "h": h, "x": self.rng.randint(0, 100), "y": self.rng.randint(0, 100)})]
+
+    def tour(self):
+        """The first minute's warm-up: every screen and a level played at every window size."""
+        lines = []
+        for w, h in HOSTS + HOST_CALLS:
+            lines.append(f"host {w} {h}")
+            for room in ROOMS:
+                lines += [f"goto {room}", "frames 20"] + [line for _ in range(4) for line in self.tap()]
+        for host in HOSTS:
+            self.host = host
+            lines += self.level(True) + self.level(False)
+        self.host = HOSTS[0]
+        return lines
 
     def next(self):
         r = self.rng.random()
@@ -275,6 +295,7 @@ def main():
         def feed():
             # The pipe paces this: a write waits while the game is busy with what it has.
             try:
+                p.stdin.write(("\n".join(player.tour()) + "\n").encode())
                 while not stop.is_set():
                     if pause.is_set():
                         # The checkpoint: the same screen at the same window size each time,
