@@ -49,8 +49,10 @@ FocusTarget nodeTarget(Game_Node* n) {
 
 // Nodes in number order, each number once.
 std::vector<Game_Node*> byNumber(std::vector<Game_Node*> nodes) {
-  std::stable_sort(nodes.begin(), nodes.end(), [](const Game_Node* a, const Game_Node* b) { return a->ind < b->ind; });
-  nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const Game_Node* a, const Game_Node* b) { return a->ind == b->ind; }),
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const Game_Node* a, const Game_Node* b) { return a->ind < b->ind; });
+  nodes.erase(std::unique(nodes.begin(), nodes.end(),
+                          [](const Game_Node* a, const Game_Node* b) { return a->ind == b->ind; }),
               nodes.end());
   return nodes;
 }
@@ -72,14 +74,17 @@ std::vector<Game_Node*> boardNodes(Runtime& r) {
 // Rows from top to bottom, each from left to right: a target shares a row with the first of it
 // when their centres lie within half that one's height.
 void readingOrder(std::vector<FocusTarget>& v) {
-  std::stable_sort(v.begin(), v.end(), [](const FocusTarget& a, const FocusTarget& b) { return centreY(a.box) < centreY(b.box); });
+  std::stable_sort(v.begin(), v.end(), [](const FocusTarget& a, const FocusTarget& b) {
+    return centreY(a.box) < centreY(b.box);
+  });
   std::size_t start = 0;
   while (start < v.size()) {
     std::size_t end = start + 1;
     const double top = centreY(v[start].box), reach = std::max(v[start].box.h / 2, 1.0);
     while (end < v.size() && centreY(v[end].box) - top < reach) ++end;
-    std::stable_sort(v.begin() + static_cast<std::ptrdiff_t>(start), v.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](const FocusTarget& a, const FocusTarget& b) { return centreX(a.box) < centreX(b.box); });
+    std::stable_sort(
+        v.begin() + static_cast<std::ptrdiff_t>(start), v.begin() + static_cast<std::ptrdiff_t>(end),
+        [](const FocusTarget& a, const FocusTarget& b) { return centreX(a.box) < centreX(b.box); });
     start = end;
   }
 }
@@ -152,7 +157,8 @@ void KeyFocus::moveFocus(int by) {
   const int n = static_cast<int>(ts.size());
   int at = -1;
   for (int i = 0; i < n; ++i)
-    if (ts[static_cast<std::size_t>(i)].entity->serial() == serial_ && ts[static_cast<std::size_t>(i)].part == part_)
+    if (ts[static_cast<std::size_t>(i)].entity->serial() == serial_ &&
+        ts[static_cast<std::size_t>(i)].part == part_)
       at = i;
   const int next = at < 0 ? (by > 0 ? 0 : n - 1) : ((at + by) % n + n) % n;
   setFocus(ts[static_cast<std::size_t>(next)]);
@@ -164,7 +170,8 @@ void KeyFocus::moveTowards(double dx, double dy) {
   double fx = 0, fy = 0;
   if (from) {
     fx = centreX(from->box), fy = centreY(from->box);
-  } else if (Game_Pointer* p = r.roomName() == "Room_Game" && !topPopup(r) ? r.first<Game_Pointer>() : nullptr) {
+  } else if (Game_Pointer* p =
+                 r.roomName() == "Room_Game" && !topPopup(r) ? r.first<Game_Pointer>() : nullptr) {
     fx = p->moves.back()->x, fy = p->moves.back()->y;
   } else {
     moveFocus(1);
@@ -290,7 +297,8 @@ void KeyFocus::onDraw() {
   Graphics& g = runtime().graphics();
   const Rect& b = t->box;
   // A dark ring in a white rim: it reads on white panels, on the palette's colours and on nodes.
-  for (const auto& [c, width] : {std::pair{colors_basic::white, kRingWidth + 8}, {Color{25, 25, 35}, kRingWidth}}) {
+  for (const auto& [c, width] :
+       {std::pair{colors_basic::white, kRingWidth + 8}, {Color{25, 25, 35}, kRingWidth}}) {
     g.setColor(c);
     g.setAlpha(1);
     if (dynamic_cast<Game_Node*>(t->entity))

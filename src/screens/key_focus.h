@@ -18,7 +18,7 @@ class Game_Node;
 // for the hint. The ring shows from the first key and hides at the next pointer press.
 class KeyFocus : public Entity {
  public:
-  static constexpr int kDepth = -1000;   // in front of every popup
+  static constexpr int kDepth = -1000;    // in front of every popup
   static constexpr double kRingGap = 14;  // the ring stands this far outside what it marks
   static constexpr double kRingWidth = 8;
   static constexpr double kNodeRing = 72;  // a node's ring's radius

@@ -76,8 +76,8 @@ TEST(KeyFocus, TabGoesOverEachScreenInReadingOrderAndShiftTabBackwards) {
   };
   const Case cases[] = {
       {"Room_Menu",
-       {"Translator_button", "Goto_Levels", "Share", "Settings", "Credits", "Goto_Creator", "Goto_Creator_Order",
-        "Translator_button"}},
+       {"Translator_button", "Goto_Levels", "Share", "Settings", "Credits", "Goto_Creator",
+        "Goto_Creator_Order", "Translator_button"}},
       {"Room_Levels", {"Translator_button", "Levels_Back", "Levels_Level", "Levels_Level"}},
   };
   for (const Case& c : cases) {
@@ -236,8 +236,9 @@ TEST(KeyFocus, PopupRowsAndButtonAreFocusedAndPressedInTurn) {
   g.clickOn<Settings>();
   g.frames(4);
   ASSERT_EQ(g.count<Settings_Popup>(), 1);
-  EXPECT_EQ(tabs(g, 5), (std::vector<std::string>{"Settings_Popup:row0", "Settings_Popup:row1", "Settings_Popup:row2",
-                                                  "Settings_Popup:button", "Settings_Popup:row0"}));
+  EXPECT_EQ(tabs(g, 5),
+            (std::vector<std::string>{"Settings_Popup:row0", "Settings_Popup:row1", "Settings_Popup:row2",
+                                      "Settings_Popup:button", "Settings_Popup:row0"}));
   ASSERT_TRUE(Sound_Adapter_get());
   key(g, kKeySpace, 2);
   EXPECT_FALSE(Sound_Adapter_get()) << "Space pressed the sound row";

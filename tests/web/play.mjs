@@ -203,6 +203,13 @@ try {
   const current = kinds(d, 'Levels_Level').filter((t) => t.current).map((t) => t.level);
   check(current.length === 1 && current[0] === 2, 'after a reload level 2 is the current level');
   await shot('levels-after-reload.png', 'the levels screen after a reload: level 1 solved, level 2 current');
+  {
+    // A screen that stands still costs the canvas nothing: the game's frames go on, none is drawn.
+    const drawnAt = await page.evaluate(() => window.zerindel.status.drawn);
+    await waitFrames(30);
+    const drawnLater = await page.evaluate(() => window.zerindel.status.drawn);
+    check(drawnLater - drawnAt <= 1, `a still levels screen is not drawn again (${drawnLater - drawnAt} of 30 frames drawn)`);
+  }
   await clickEntity('Levels_Back', undefined, 'the levels screen has its back button');
   await waitRoom('Room_Menu');
   await waitFrames(10);
