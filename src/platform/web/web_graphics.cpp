@@ -222,8 +222,8 @@ void WebGraphics::send(const Call& c) {
 
 void WebGraphics::applySpace() {
   const Rect p = guiPort_.value_or(Rect{});
-  submit({Call::Op::Space,
-          {double(static_cast<int>(space_)), guiW_, guiH_, guiPort_ ? 1.0 : 0.0, p.x, p.y, p.w, p.h}});
+  submit(Call(Call::Op::Space,
+              {double(static_cast<int>(space_)), guiW_, guiH_, guiPort_ ? 1.0 : 0.0, p.x, p.y, p.w, p.h}));
 }
 
 void WebGraphics::setGuiPort(std::optional<Rect> port) {
@@ -256,36 +256,35 @@ void WebGraphics::setAlpha(double a) {
 
 void WebGraphics::clear(Color c, double alpha) {
   if (std::isnan(alpha)) return;
-  submit({Call::Op::Clear, {double(c.r), double(c.g), double(c.b), std::clamp(alpha, 0.0, 1.0)}});
+  submit(Call(Call::Op::Clear, {double(c.r), double(c.g), double(c.b), std::clamp(alpha, 0.0, 1.0)}));
 }
 
 void WebGraphics::line(double x1, double y1, double x2, double y2, double width) {
   if (!finite({x1, y1, x2, y2, width}) || width <= 0) return;
-  submit({Call::Op::Line,
-          {x1, y1, x2, y2, width, double(color_.r), double(color_.g), double(color_.b), alpha_}});
+  submit(Call(Call::Op::Line,
+              {x1, y1, x2, y2, width, double(color_.r), double(color_.g), double(color_.b), alpha_}));
 }
 
 void WebGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
   if (!finite({x1, y1, x2, y2, headSize, width})) return;
   if (std::hypot(x2 - x1, y2 - y1) <= 0) return;
-  submit({Call::Op::Arrow,
-          {x1, y1, x2, y2, headSize, width, double(color_.r), double(color_.g), double(color_.b), alpha_}});
+  submit(Call(Call::Op::Arrow, {x1, y1, x2, y2, headSize, width, double(color_.r), double(color_.g),
+                                double(color_.b), alpha_}));
 }
 
 void WebGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
   if (!finite({x, y, r, outlineWidth}) || r <= 0) return;
   if (outline && outlineWidth <= 0) return;
-  submit({Call::Op::Circle,
-          {x, y, r, outline ? 1.0 : 0.0, outlineWidth, double(color_.r), double(color_.g), double(color_.b),
-           alpha_}});
+  submit(Call(Call::Op::Circle, {x, y, r, outline ? 1.0 : 0.0, outlineWidth, double(color_.r),
+                                 double(color_.g), double(color_.b), alpha_}));
 }
 
 void WebGraphics::rectangle(double x1, double y1, double x2, double y2, bool outline, double outlineWidth) {
   if (!finite({x1, y1, x2, y2, outlineWidth})) return;
   if (outline && outlineWidth <= 0) return;
-  submit({Call::Op::Rectangle,
-          {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), outline ? 1.0 : 0.0,
-           outlineWidth, double(color_.r), double(color_.g), double(color_.b), alpha_}});
+  submit(Call(Call::Op::Rectangle,
+              {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), outline ? 1.0 : 0.0,
+               outlineWidth, double(color_.r), double(color_.g), double(color_.b), alpha_}));
 }
 
 // --- sprites ----------------------------------------------------------------------------------
@@ -302,19 +301,19 @@ void WebGraphics::drawSprite(SpriteId s, int frame, double x, double y, double x
   if (!e || !finite({x, y, xscale, yscale, angle, alpha})) return;
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
   frame = ((frame % e->frames) + e->frames) % e->frames;
-  submit({Call::Op::Sprite,
-          {double(s), double(frame), x, y, xscale, yscale, angle, e->originX, e->originY, double(tint.r),
-           double(tint.g), double(tint.b), std::min(alpha, 1.0)}});
+  submit(
+      Call(Call::Op::Sprite, {double(s), double(frame), x, y, xscale, yscale, angle, e->originX, e->originY,
+                              double(tint.r), double(tint.g), double(tint.b), std::min(alpha, 1.0)}));
 }
 
 // --- text -------------------------------------------------------------------------------------
 
 void WebGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
   if (str.empty() || !finite({x, y})) return;
-  submit({Call::Op::Text,
-          {x, y, double(fontSize(font)), double(static_cast<int>(h)), double(static_cast<int>(v)),
-           double(color_.r), double(color_.g), double(color_.b), alpha_},
-          std::string(str)});
+  submit(Call(Call::Op::Text,
+              {x, y, double(fontSize(font)), double(static_cast<int>(h)), double(static_cast<int>(v)),
+               double(color_.r), double(color_.g), double(color_.b), alpha_},
+              std::string(str)));
 }
 
 TextSize WebGraphics::measureText(std::string_view str, Font font) {
@@ -380,7 +379,7 @@ void WebGraphics::drawImage(ImageId id, double x, double y, double xscale, doubl
     say("graphics: an image cannot be drawn into itself");
     return;
   }
-  submit({Call::Op::Image, {double(id), x, y, xscale, yscale, std::min(alpha, 1.0)}});
+  submit(Call(Call::Op::Image, {double(id), x, y, xscale, yscale, std::min(alpha, 1.0)}));
 }
 
 SpriteId WebGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,

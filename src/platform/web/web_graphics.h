@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -96,7 +98,10 @@ class WebGraphics : public Graphics {
   // all, so a still screen costs the canvas nothing.
   struct Call {
     enum class Op : std::uint8_t { Space, Clear, Line, Arrow, Circle, Rectangle, Sprite, Text, Image };
-    Op op = Op::Space;
+    Call(Op o, std::initializer_list<double> values, std::string t = {}) : op(o), text(std::move(t)) {
+      std::copy_n(values.begin(), std::min(values.size(), v.size()), v.begin());
+    }
+    Op op;
     std::array<double, 13> v{};
     std::string text;
     bool operator==(const Call&) const = default;
