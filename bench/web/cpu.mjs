@@ -47,7 +47,7 @@ const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 try {
   const page = await (await browser.newContext({ viewport: { width: 450, height: 800 } })).newPage();
-  await page.goto(origin);
+  await page.goto(origin + 'test.html');
   // Asked for a language already, and the last level open: the menu plays at once.
   await page.evaluate(([asked, progress]) => {
     localStorage.setItem('zerindel/Translator_ask.dat', asked);
