@@ -27,7 +27,7 @@ constexpr std::size_t kMostCompared = 1u << 18;
 
 bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
   const auto& f = start_.v;  // view x, y, w, h; port x, y, w, h; window w, h
-  const auto& s = space.v;   // space, GUI w, h, on a port, port x, y, w, h
+  const auto& s = space.v;   // space, GUI w, h, on a port, port x, y, w, h, zoom, about x, y
   // The space's scale and offset, and the window rectangle it clips to.
   double sx = 1, sy = 1, ox = 0, oy = 0;
   double cx1 = 0, cy1 = 0, cx2 = f[8], cy2 = f[9];
@@ -35,6 +35,11 @@ bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
   if (kind == static_cast<int>(DrawSpace::World)) {
     sx = f[6] / f[2], sy = f[7] / f[3];
     ox = f[4] - f[0] * sx, oy = f[5] - f[1] * sy;
+    // A zoom about a world point (a popup growing into place) scales about it first.
+    if (s[8] != 1 && s[8] > 0) {
+      ox += (s[9] - s[8] * s[9]) * sx, oy += (s[10] - s[8] * s[10]) * sy;
+      sx *= s[8], sy *= s[8];
+    }
     cx1 = f[4], cy1 = f[5], cx2 = f[4] + f[6], cy2 = f[5] + f[7];
   } else if (kind == static_cast<int>(DrawSpace::Gui) && s[3] != 0) {
     sx = s[6] / s[1], sy = s[7] / s[2];
@@ -88,7 +93,7 @@ bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
       const double left = ha == 0 ? v[0] : ha == 1 ? v[0] - w / 2 : v[0] - w;
       const double top = va == 0 ? v[1] : va == 1 ? v[1] - h / 2 : v[1] - h;
       // Accents, descenders and joined marks may reach past the measured box.
-      const double spare = size * 0.3;
+      const double spare = size * (v[9] != 0 ? 0.5 : 0.3);  // a shadow reaches further
       x1 = left - spare, y1 = top - spare, x2 = left + w + spare, y2 = top + h + spare;
       break;
     }
@@ -102,8 +107,10 @@ bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
       break;
     }
   }
-  double dx1 = std::max(ox + std::min(x1 * sx, x2 * sx), cx1), dy1 = std::max(oy + std::min(y1 * sy, y2 * sy), cy1);
-  double dx2 = std::min(ox + std::max(x1 * sx, x2 * sx), cx2), dy2 = std::min(oy + std::max(y1 * sy, y2 * sy), cy2);
+  double dx1 = std::max(ox + std::min(x1 * sx, x2 * sx), cx1),
+         dy1 = std::max(oy + std::min(y1 * sy, y2 * sy), cy1);
+  double dx2 = std::min(ox + std::max(x1 * sx, x2 * sx), cx2),
+         dy2 = std::min(oy + std::max(y1 * sy, y2 * sy), cy2);
   if (!std::isfinite(dx1) || !std::isfinite(dy1) || !std::isfinite(dx2) || !std::isfinite(dy2)) return false;
   if (dx2 <= dx1 || dy2 <= dy1) {
     out = {};
