@@ -316,6 +316,7 @@ class PathSearch::Engine {
     rise_.assign(n_, 0);
     fall_.assign(n_, 0);
     gain_.assign(n_, 0);
+    freeTurns_.assign(n_, {0, 0});
   }
 
   int denseIndex(int node) const { return index_.at(node); }
@@ -372,6 +373,7 @@ class PathSearch::Engine {
   }
 
   bool found() const { return found_; }
+  std::uint64_t deadEnds() const { return deadEnds_->size(); }
 
   // The walked path as node numbers.
   Sequence path() const {
@@ -459,11 +461,16 @@ class PathSearch::Engine {
   bool parityAllows(int w) const { return odd_ == 0 || (odd_ == 2 && degree_[static_cast<size_t>(w)] % 2); }
 
   // Can the remaining edges still all be used by a walk that stands at w? Every test is one
-  // that each complete walk passes, so nothing that could succeed is cut. Where every pair's
-  // remaining edges are alike (all two-way, or all one-way the same way), the tests are also
-  // enough: the remaining edges are then a mixed graph, which has a stroke from w exactly when
-  // the degrees allow one, its edges hang together from w, and the one-way steps can be
-  // balanced at every node (the flow test). Then the search never steps into a dead end.
+  // that each complete walk passes, so nothing that could succeed is cut.
+  //
+  // Since a step uses up its pair's first remaining edge, a pair's remaining steps are first
+  // some that may go either way (while an edge for each way is left), then its tail: steps
+  // that can only go the one way its last edges allow. Where no pair has both kinds left, the
+  // remaining edges are a mixed graph, and the degrees, the reach and the flow test settle
+  // it exactly: a stroke from w exists when the degrees allow one, every edge hangs together
+  // with w, and the one-way steps can be balanced at every node. The search then never steps
+  // into a dead end. Where a pair has both, the order of its steps matters too, and the order
+  // tests below (last exits, turns at each node, a tail's ways back) cut most of the rest.
   bool feasible(int w) {
     if (remaining_ == 0) return true;
 
@@ -534,23 +541,195 @@ class PathSearch::Engine {
       if (gain_[x] < 0) supply -= gain_[x];
     }
     if (supply > 0 && !spareStepsSuffice(supply)) return false;
-    return returnsSuffice();
+    const int end = walkEnd(w);
+    return countTurns(w, end) && lastExitsReachEnd(end) && ordersAtNodesAllow(w) && tailsSuffice(w, end);
   }
 
-  // A pair whose last edges all go one way, after edges that also go the other way: its last
-  // steps all go that way, each from the same node, and nothing else crosses the pair between
-  // them, so the walk must come back over other edges once less than there are such steps.
-  bool returnsSuffice() {
+  // At each node the walk arrives and leaves by turns (leaving first where it stands, arriving
+  // last where it ends), loops aside. A pair's tail steps all arrive or all leave; so the
+  // counts fix how many of the node's free steps (those that may go either way) arrive and
+  // how many leave: freeTurns_[x][kArrive], freeTurns_[x][kLeave].
+  bool countTurns(int w, int end) {
+    for (size_t x = 0; x < n_; ++x) {
+      int tailSteps[2] = {0, 0}, freeSteps = 0;
+      for (int p : incident_[x]) {
+        const Pair& pair = pairs_[static_cast<size_t>(p)];
+        const int left = pair.k - used_[static_cast<size_t>(p)];
+        if (left == 0 || pair.lo == pair.hi) continue;
+        const Bounds& b = bounds(pair, used_[static_cast<size_t>(p)]);
+        const int free = std::min(b.reach[0], b.reach[1]);
+        freeSteps += free;
+        if (free == left) continue;
+        const int from = b.reach[0] == left ? pair.lo : pair.hi;
+        tailSteps[from == static_cast<int>(x) ? kLeave : kArrive] += left - free;
+      }
+      const int turns = tailSteps[0] + tailSteps[1] + freeSteps;
+      const bool starts = static_cast<int>(x) == w, ends = static_cast<int>(x) == end;
+      const int arrivals = (turns + (ends ? 1 : 0) - (starts ? 1 : 0)) / 2;
+      freeTurns_[x][kArrive] = arrivals - tailSteps[kArrive];
+      freeTurns_[x][kLeave] = turns - arrivals - tailSteps[kLeave];
+      if (freeTurns_[x][kArrive] < 0 || freeTurns_[x][kLeave] < 0) return false;
+    }
+    return true;
+  }
+
+  // The turns at each node again: a pair's tail steps come only after its free steps. Moving a
+  // free step to an earlier turn of its kind never hurts (it only lets tails begin sooner), so
+  // the free steps take the first turns of their kinds and the tail steps the rest. What is
+  // left to choose is the order in which the pairs with tails finish their free steps (one
+  // after another is best): a pair's tail can only fill tail turns after that, so every tail
+  // turn must find a finished pair's tail step.
+  bool ordersAtNodesAllow(int w) {
+    for (size_t x = 0; x < n_; ++x) {
+      int turns = 0;
+      tails_.clear();
+      for (int p : incident_[x]) {
+        const Pair& pair = pairs_[static_cast<size_t>(p)];
+        const int left = pair.k - used_[static_cast<size_t>(p)];
+        if (left == 0 || pair.lo == pair.hi) continue;
+        turns += left;
+        const Bounds& b = bounds(pair, used_[static_cast<size_t>(p)]);
+        const int free = std::min(b.reach[0], b.reach[1]);
+        if (free == left) continue;
+        const int from = b.reach[0] == left ? pair.lo : pair.hi;
+        tails_.push_back({free, left - free, from == static_cast<int>(x) ? kLeave : kArrive});
+      }
+      if (tails_.empty()) continue;
+      // The turns: freeAt_[i], the turn of the i-th free step; tailTurns_[k][t], how many tail
+      // turns of kind k come before turn t.
+      const bool starts = static_cast<int>(x) == w;
+      freeAt_.clear();
+      for (auto& counts : tailTurns_) counts.assign(static_cast<size_t>(turns) + 1, 0);
+      int freeTaken[2] = {0, 0};
+      for (int t = 0; t < turns; ++t) {
+        const int kind = (t % 2 == 0) == starts ? kLeave : kArrive;
+        for (int k = 0; k < 2; ++k) tailTurns_[k][static_cast<size_t>(t) + 1] = tailTurns_[k][static_cast<size_t>(t)];
+        if (freeTaken[kind] < freeTurns_[x][static_cast<size_t>(kind)]) {
+          ++freeTaken[kind];
+          freeAt_.push_back(t);
+        } else {
+          ++tailTurns_[kind][static_cast<size_t>(t) + 1];
+        }
+      }
+      if (!tailOrderExists()) return false;
+    }
+    return true;
+  }
+
+  // Is there an order of finishing the pairs in tails_ under which every tail turn before a
+  // pair finishes is matched by the tail steps of the pairs finished before it? Over sets of
+  // finished pairs: the turn at which a set is finished depends on the set alone.
+  bool tailOrderExists() {
+    const size_t m = tails_.size();
+    if (m > kMaxTailOrder) return relaxedTailOrderExists();
+    const size_t sets = size_t{1} << m;
+    reachable_.assign(sets, 0);
+    reachable_[0] = 1;
+    for (size_t set = 0; set < sets; ++set) {
+      if (!reachable_[set]) continue;
+      int done = 0, ready[2] = {0, 0};
+      for (size_t i = 0; i < m; ++i)
+        if (set >> i & 1) {
+          done += tails_[i].free;
+          ready[tails_[i].kind] += tails_[i].tail;
+        }
+      for (size_t i = 0; i < m; ++i) {
+        if (set >> i & 1) continue;
+        const int finished = done + tails_[i].free;  // free steps taken when pair i is done
+        const size_t at = finished == 0 ? 0 : static_cast<size_t>(freeAt_[static_cast<size_t>(finished) - 1]);
+        if (tailTurns_[0][at] <= ready[0] && tailTurns_[1][at] <= ready[1]) reachable_[set | size_t{1} << i] = 1;
+      }
+    }
+    return reachable_[sets - 1] != 0;
+  }
+
+  // With many pairs: as if a tail could begin once as many free steps of any pair had passed
+  // as its own pair has, which only lets more through.
+  bool relaxedTailOrderExists() {
+    for (int kind = 0; kind < 2; ++kind) {
+      thresholds_.clear();
+      for (const Tail& t : tails_)
+        if (t.kind == kind) thresholds_.push_back({t.free, t.tail});
+      std::sort(thresholds_.begin(), thresholds_.end());
+      // The tail turns of this kind, in order, against the free steps passed before each.
+      size_t next = 0;
+      int ready = 0, needed = 0;
+      for (size_t t = 0; t + 1 < tailTurns_[kind].size(); ++t) {
+        if (tailTurns_[kind][t + 1] == tailTurns_[kind][t]) continue;
+        const int passed = static_cast<int>(std::lower_bound(freeAt_.begin(), freeAt_.end(), static_cast<int>(t)) -
+                                            freeAt_.begin());
+        for (; next < thresholds_.size() && thresholds_[next].first <= passed; ++next) ready += thresholds_[next].second;
+        if (++needed > ready) return false;
+      }
+    }
+    return true;
+  }
+
+  // Where a walk from w over every remaining edge ends: the other odd node, if there is one.
+  int walkEnd(int w) const {
+    if (odd_ == 2)
+      for (size_t x = 0; x < n_; ++x)
+        if (degree_[x] % 2 && static_cast<int>(x) != w) return static_cast<int>(x);
+    return w;
+  }
+
+  // The last time a walk leaves a node other than its end, it leaves for good, over the last
+  // edge of that pair; following those last exits from any node leads to the end. So every
+  // node with edges left must reach the end over pairs whose last step may go that way: the
+  // way the tail goes, or, for a pair without a tail, a way its nodes' free turns allow.
+  bool lastExitsReachEnd(int end) {
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      stamp_ = 1;
+    }
+    queue_.clear();
+    queue_.push_back(end);
+    seen_[static_cast<size_t>(end)] = stamp_;
+    for (size_t q = 0; q < queue_.size(); ++q) {
+      const int y = queue_[q];
+      for (int p : incident_[static_cast<size_t>(y)]) {
+        const Pair& pair = pairs_[static_cast<size_t>(p)];
+        const int left = pair.k - used_[static_cast<size_t>(p)];
+        if (left == 0 || pair.lo == pair.hi) continue;
+        const int x = pair.lo == y ? pair.hi : pair.lo;
+        if (seen_[static_cast<size_t>(x)] == stamp_) continue;
+        const Bounds& b = bounds(pair, used_[static_cast<size_t>(p)]);
+        if (b.reach[x == pair.lo ? 0 : 1] != left) continue;  // the last edge does not go from x
+        if (std::min(b.reach[0], b.reach[1]) == left &&
+            (freeTurns_[static_cast<size_t>(x)][kLeave] == 0 || freeTurns_[static_cast<size_t>(y)][kArrive] == 0))
+          continue;
+        seen_[static_cast<size_t>(x)] = stamp_;
+        queue_.push_back(x);
+      }
+    }
+    for (size_t x = 0; x < n_; ++x)
+      if (degree_[x] > 0 && seen_[x] != stamp_) return false;
+    return true;
+  }
+
+  // A pair whose last edges all go one way (its tail: every edge after the last that allows
+  // the other way) is crossed that way, from a to b, at the end of its use: each tail step
+  // starts at a, and nothing else crosses the pair while the tail lasts. So, over the other
+  // pairs alone, the walk must come back from b to a once less than the tail is long, get from
+  // b to where the whole walk ends after the last tail step, and, when the pair's other edges
+  // are all used up already, get from where it stands to a before the first tail step. Those
+  // are edge-disjoint walks, so one flow must carry them all.
+  bool tailsSuffice(int w, int end) {
     for (size_t p = 0; p < pairs_.size(); ++p) {
       const Pair& pair = pairs_[p];
       const int left = pair.k - used_[p];
-      if (pair.lo == pair.hi || left < 3) continue;
+      if (pair.lo == pair.hi || left == 0) continue;
       const Bounds& b = bounds(pair, used_[p]);
-      const int forced = left - std::min(b.reach[0], b.reach[1]);
-      if (forced < 2 || forced == left) continue;
-      const int from = b.reach[0] == left ? pair.lo : pair.hi;  // where the forced steps start
+      const int tail = left - std::min(b.reach[0], b.reach[1]);
+      if (tail == 0) continue;
+      const int from = b.reach[0] == left ? pair.lo : pair.hi;  // where the tail steps start
       const int to = from == pair.lo ? pair.hi : pair.lo;
-      flow_.reset(n_);
+      const int returns = tail - 1;
+      const int exit = to != end ? 1 : 0;
+      const int entry = tail == left && w != from ? 1 : 0;
+      if (returns + exit + entry == 0) continue;
+      const int source = static_cast<int>(n_), sink = static_cast<int>(n_) + 1;
+      flow_.reset(n_ + 2);
       for (size_t q = 0; q < pairs_.size(); ++q) {
         const Pair& other = pairs_[q];
         const int otherLeft = other.k - used_[q];
@@ -559,7 +738,11 @@ class PathSearch::Engine {
         flow_.arc(other.lo, other.hi, std::min(otherLeft, ob.reach[0]));
         flow_.arc(other.hi, other.lo, std::min(otherLeft, ob.reach[1]));
       }
-      if (!flow_.reaches(to, from, forced - 1)) return false;
+      flow_.arc(source, to, returns + exit);
+      flow_.arc(source, w, entry);
+      flow_.arc(from, sink, returns + entry);
+      flow_.arc(end, sink, exit);
+      if (!flow_.reaches(source, sink, returns + exit + entry)) return false;
     }
     return true;
   }
@@ -602,6 +785,20 @@ class PathSearch::Engine {
   std::uint32_t stamp_ = 0;
   std::vector<int> queue_;
   std::vector<int> excess_, rise_, fall_, gain_;
+  // The order test at one node.
+  struct Tail {
+    int free;  // the pair's steps that may still go either way, taken first
+    int tail;  // then its steps that all go one way
+    int kind;  // kArrive or kLeave: which way they go, seen from the node
+  };
+  static constexpr int kArrive = 0, kLeave = 1;
+  static constexpr size_t kMaxTailOrder = 8;
+  std::vector<Tail> tails_;
+  std::vector<std::array<int, 2>> freeTurns_;
+  std::vector<int> freeAt_;
+  std::vector<int> tailTurns_[2];
+  std::vector<std::uint8_t> reachable_;
+  std::vector<std::pair<int, int>> thresholds_;
   Flow flow_;
 };
 
@@ -697,6 +894,9 @@ int PathSearch::startsDone() const {
 }
 int PathSearch::startCount() const {
   return static_cast<int>(starts_.size());
+}
+std::uint64_t PathSearch::deadEnds() const {
+  return engine_->deadEnds();
 }
 
 std::string cutOffMessage(std::uint64_t positions, const std::vector<Sequence>& results) {

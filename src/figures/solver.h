@@ -80,6 +80,9 @@ class PathSearch {
   std::uint64_t positions() const;
   int startsDone() const;
   int startCount() const;
+  // Positions found to fail and remembered, over every start so far. None where no pair has
+  // both steps that may go either way and a one-way tail: there the tests are exact.
+  std::uint64_t deadEnds() const;
 
  private:
   friend SearchOutcome SolveIt_Iterate(int node, const EdgeList& edges, const Sequence& sequence);
