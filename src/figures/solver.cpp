@@ -275,7 +275,7 @@ class PathSearch::Engine {
       // from the front: up to and including the last edge that allows the way); next, where
       // in the list the first edge left that allows the way stands, which is where the plain
       // walk offers that step.
-      bounds_.resize(bounds_.size() + k + 1, Bounds{{0, 0}, {kNowhere, kNowhere}});
+      bounds_.resize(bounds_.size() + k + 1, Bounds{{0, 0}, {kNowhere, kNowhere}, false});
       for (size_t dir = 0; dir < 2; ++dir) {
         int last = -1;
         for (size_t c = k; c-- > 0;) {
@@ -285,6 +285,11 @@ class PathSearch::Engine {
           b.reach[dir] = last < 0 ? 0 : last - static_cast<int>(c) + 1;
           b.next[dir] = allowed ? places[p][c] : bounds_[pair.base + c + 1].next[dir];
         }
+      }
+      for (size_t c = 0; c < k; ++c) {
+        Bounds& b = bounds_[pair.base + c];
+        const int free = std::min(b.reach[0], b.reach[1]);
+        b.mixed = pair.lo != pair.hi && free > 0 && free < static_cast<int>(k - c);
       }
     }
 
@@ -334,6 +339,8 @@ class PathSearch::Engine {
     }
     odd_ = 0;
     for (int d : degree_) odd_ += d % 2;
+    mixed_ = 0;
+    for (const Pair& pair : pairs_) mixed_ += bounds(pair, 0).mixed;
     frames_.clear();
     options_.clear();
     found_ = false;
@@ -389,6 +396,7 @@ class PathSearch::Engine {
   struct Bounds {
     std::array<int, 2> reach;  // lo to hi, hi to lo
     std::array<int, 2> next;
+    bool mixed;  // steps that may go either way, then a tail
   };
   struct Pair {
     int lo = 0, hi = 0;       // dense nodes, lo <= hi (equal for a loop)
@@ -414,7 +422,9 @@ class PathSearch::Engine {
 
   void useUp(int pair, int delta) {
     const Pair& p = pairs_[static_cast<size_t>(pair)];
+    mixed_ -= bounds(p, used_[static_cast<size_t>(pair)]).mixed;
     used_[static_cast<size_t>(pair)] += delta;
+    mixed_ += bounds(p, used_[static_cast<size_t>(pair)]).mixed;
     key_[static_cast<size_t>(p.word)] += static_cast<std::uint64_t>(static_cast<std::int64_t>(delta)) << p.shift;
     remaining_ -= delta;
     for (int end : {p.lo, p.hi}) {
@@ -541,6 +551,8 @@ class PathSearch::Engine {
       if (gain_[x] < 0) supply -= gain_[x];
     }
     if (supply > 0 && !spareStepsSuffice(supply)) return false;
+    // Without a pair that has both kinds of step, that is all (and the tests below would pass).
+    if (mixed_ == 0) return true;
     const int end = walkEnd(w);
     return countTurns(w, end) && lastExitsReachEnd(end) && ordersAtNodesAllow(w) && tailsSuffice(w, end);
   }
@@ -777,6 +789,7 @@ class PathSearch::Engine {
   std::vector<int> degree_;
   int odd_ = 0;
   int remaining_ = 0;
+  int mixed_ = 0;  // pairs whose remaining steps are some either way, then a tail
   std::vector<Frame> frames_;    // the walk so far, one per node of the path
   std::vector<Option> options_;  // the frames' options, one after another
   bool found_ = false;

@@ -39,8 +39,8 @@ struct SearchOutcome {
 // bound the search stops and hands back what it has found. The bound also bounds the memory
 // of dead ends, which holds at most one entry per position tried.
 struct SolveLimits {
-  // Well under a second of searching on a desktop machine, and some 32 MB of dead ends.
-  static constexpr std::uint64_t kDefaultPositions = 1'500'000;
+  // Under a second of searching on a desktop machine, and at most 16 MB of dead ends.
+  static constexpr std::uint64_t kDefaultPositions = 800'000;
   std::uint64_t maxPositions = kDefaultPositions;
 };
 
