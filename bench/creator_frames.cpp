@@ -43,14 +43,16 @@ std::vector<Figure> figuresToDraw() {
   std::vector<Figure> out;
   for (const auto& c : hard_cases::all())
     if (c.name.find("noloops") != std::string::npos) out.push_back({c.name, c.edges});
-  out.push_back({"slow47", hard_cases::parseEdges(
-                               "2>1 2-3 1-5 2>3 2-1 5>1 3-2 3-1 1-4 3>2 5>2 4-5 3-1 5>2 5>2 5>3 1>5 3>1 2>1 3>4 4>3 "
-                               "3-1 4>5 1-5 3>1 5-1 1>3 5>4 1>4 4>1 5-3 5-4 5>3 4>2 3>5 1>5 5>3 1-5 5-1 5-1 1>3 "
-                               "5>2 5-1 5>4 1-2 3-2 5>3")});
-  out.push_back({"beyond48", hard_cases::parseEdges(
-                                 "4-2 4-2 2>1 2-6 4>2 1-5 3>5 4>3 3>6 3-4 6-4 5>1 3>5 2>5 1-3 3-1 2>6 3>4 6>2 2-4 "
-                                 "6-4 6>1 2-3 3-2 6>4 6>4 2>5 2-4 2>3 6>1 1>3 3-1 5-2 2>3 1>6 3-5 3>2 4>3 1-6 6>4 "
-                                 "4-5 6>2 6>5 6-1 4-1 5>2 6>1 6>3")});
+  out.push_back(
+      {"slow47", hard_cases::parseEdges(
+                     "2>1 2-3 1-5 2>3 2-1 5>1 3-2 3-1 1-4 3>2 5>2 4-5 3-1 5>2 5>2 5>3 1>5 3>1 2>1 3>4 4>3 "
+                     "3-1 4>5 1-5 3>1 5-1 1>3 5>4 1>4 4>1 5-3 5-4 5>3 4>2 3>5 1>5 5>3 1-5 5-1 5-1 1>3 "
+                     "5>2 5-1 5>4 1-2 3-2 5>3")});
+  out.push_back(
+      {"beyond48", hard_cases::parseEdges(
+                       "4-2 4-2 2>1 2-6 4>2 1-5 3>5 4>3 3>6 3-4 6-4 5>1 3>5 2>5 1-3 3-1 2>6 3>4 6>2 2-4 "
+                       "6-4 6>1 2-3 3-2 6>4 6>4 2>5 2-4 2>3 6>1 1>3 3-1 5-2 2>3 1>6 3-5 3>2 4>3 1-6 6>4 "
+                       "4-5 6>2 6>5 6-1 4-1 5>2 6>1 6>3")});
   return out;
 }
 
@@ -105,7 +107,8 @@ Run measure(const Figure& figure, bool exporting, int w, int h) {
   auto timedFrame = [&] {
     const auto t0 = std::chrono::steady_clock::now();
     d.frames(1);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     run.longestMs = std::max(run.longestMs, ms);
     run.totalMs += ms;
     ++run.frames;
@@ -137,12 +140,13 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("creator frames while searching, window %d x %d\n", w, h);
-  std::printf("%-12s %-7s %12s %8s %10s  %s\n", "figure", "key", "longest ms", "frames", "total ms", "verdict");
+  std::printf("%-12s %-7s %12s %8s %10s  %s\n", "figure", "key", "longest ms", "frames", "total ms",
+              "verdict");
   for (const Figure& f : figuresToDraw()) {
     for (bool exporting : {false, true}) {
       const Run r = measure(f, exporting, w, h);
-      std::printf("%-12s %-7s %12.2f %8d %10.1f  %s\n", f.name.c_str(), exporting ? "S" : "Space", r.longestMs,
-                  r.frames, r.totalMs, r.verdict.c_str());
+      std::printf("%-12s %-7s %12.2f %8d %10.1f  %s\n", f.name.c_str(), exporting ? "S" : "Space",
+                  r.longestMs, r.frames, r.totalMs, r.verdict.c_str());
     }
   }
   return 0;

@@ -91,11 +91,12 @@ std::vector<EdgeList> noMixedPairFigures(int count) {
       if (a == b && !loops) continue;
       auto it = pairs.find(std::minmax(a, b));
       if (it == pairs.end())
-        it = pairs.emplace(std::minmax(a, b), figures::SolverEdge{a, b, a != b && chance(rng) < oneWay}).first;
+        it =
+            pairs.emplace(std::minmax(a, b), figures::SolverEdge{a, b, a != b && chance(rng) < oneWay}).first;
       figures::SolverEdge e = it->second;
       if (e.diode && bothWays && chance(rng) < 0.5) std::swap(e.p1, e.p2);
-      for (int t = std::uniform_int_distribution<int>(1, 3)(rng); t > 0 && static_cast<int>(edges.size()) < traversals;
-           --t)
+      for (int t = std::uniform_int_distribution<int>(1, 3)(rng);
+           t > 0 && static_cast<int>(edges.size()) < traversals; --t)
         edges.push_back(e);
     }
     std::shuffle(edges.begin(), edges.end(), rng);
@@ -117,7 +118,8 @@ void worstOfMany(benchmark::State& state, bool firstOnly) {
     for (const auto& list : figures) {
       const auto began = std::chrono::steady_clock::now();
       const auto results = figures::SolveIt(list, firstOnly);
-      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
       solvable += !results.empty();
     }
   }
@@ -185,8 +187,8 @@ const bool registered = [] {
   static const std::vector<hard_cases::Case> hard = hard_cases::all();
   for (const auto& c : hard)
     for (bool firstOnly : {true, false})
-      benchmark::RegisterBenchmark(("Solver/Hard/" + c.name + (firstOnly ? "/first" : "/all")).c_str(), hardCase, &c,
-                                   firstOnly)
+      benchmark::RegisterBenchmark(("Solver/Hard/" + c.name + (firstOnly ? "/first" : "/all")).c_str(),
+                                   hardCase, &c, firstOnly)
           ->Unit(benchmark::kMillisecond);
   // The plain walk finishes one of them: 4n_noloops, whose first start has a solution.
   for (const auto& c : hard)

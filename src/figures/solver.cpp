@@ -4,9 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
-#include <limits>
 #include <utility>
 
 #include "figures/diagnostics.h"
@@ -153,7 +153,8 @@ class Flow {
         bottleneck = std::min(bottleneck, capacity_[cell(via_[static_cast<size_t>(y)], y)]);
       for (int y = sink; y != source; y = via_[static_cast<size_t>(y)]) {
         const int x = via_[static_cast<size_t>(y)];
-        if ((capacity_[cell(x, y)] -= bottleneck) == 0) open_[static_cast<size_t>(x)] &= ~(std::uint64_t{1} << y);
+        if ((capacity_[cell(x, y)] -= bottleneck) == 0)
+          open_[static_cast<size_t>(x)] &= ~(std::uint64_t{1} << y);
         capacity_[cell(y, x)] += bottleneck;
         open_[static_cast<size_t>(y)] |= std::uint64_t{1} << x;
       }
@@ -363,7 +364,8 @@ class PathSearch::Engine {
         --budget;
         const Option option = options_[frame.next++];
         useUp(option.pair, 1);
-        if (remaining_ == 0 || (parityAllows(option.node) && !isDeadEnd(option.node) && feasible(option.node))) {
+        if (remaining_ == 0 ||
+            (parityAllows(option.node) && !isDeadEnd(option.node) && feasible(option.node))) {
           push(option.node);
         } else {
           useUp(option.pair, -1);
@@ -425,7 +427,8 @@ class PathSearch::Engine {
     mixed_ -= bounds(p, used_[static_cast<size_t>(pair)]).mixed;
     used_[static_cast<size_t>(pair)] += delta;
     mixed_ += bounds(p, used_[static_cast<size_t>(pair)]).mixed;
-    key_[static_cast<size_t>(p.word)] += static_cast<std::uint64_t>(static_cast<std::int64_t>(delta)) << p.shift;
+    key_[static_cast<size_t>(p.word)] += static_cast<std::uint64_t>(static_cast<std::int64_t>(delta))
+                                         << p.shift;
     remaining_ -= delta;
     for (int end : {p.lo, p.hi}) {
       int& d = degree_[static_cast<size_t>(end)];
@@ -615,7 +618,8 @@ class PathSearch::Engine {
       int freeTaken[2] = {0, 0};
       for (int t = 0; t < turns; ++t) {
         const int kind = (t % 2 == 0) == starts ? kLeave : kArrive;
-        for (int k = 0; k < 2; ++k) tailTurns_[k][static_cast<size_t>(t) + 1] = tailTurns_[k][static_cast<size_t>(t)];
+        for (int k = 0; k < 2; ++k)
+          tailTurns_[k][static_cast<size_t>(t) + 1] = tailTurns_[k][static_cast<size_t>(t)];
         if (freeTaken[kind] < freeTurns_[x][static_cast<size_t>(kind)]) {
           ++freeTaken[kind];
           freeAt_.push_back(t);
@@ -649,7 +653,8 @@ class PathSearch::Engine {
         if (set >> i & 1) continue;
         const int finished = done + tails_[i].free;  // free steps taken when pair i is done
         const size_t at = finished == 0 ? 0 : static_cast<size_t>(freeAt_[static_cast<size_t>(finished) - 1]);
-        if (tailTurns_[0][at] <= ready[0] && tailTurns_[1][at] <= ready[1]) reachable_[set | size_t{1} << i] = 1;
+        if (tailTurns_[0][at] <= ready[0] && tailTurns_[1][at] <= ready[1])
+          reachable_[set | size_t{1} << i] = 1;
       }
     }
     return reachable_[sets - 1] != 0;
@@ -668,9 +673,10 @@ class PathSearch::Engine {
       int ready = 0, needed = 0;
       for (size_t t = 0; t + 1 < tailTurns_[kind].size(); ++t) {
         if (tailTurns_[kind][t + 1] == tailTurns_[kind][t]) continue;
-        const int passed = static_cast<int>(std::lower_bound(freeAt_.begin(), freeAt_.end(), static_cast<int>(t)) -
-                                            freeAt_.begin());
-        for (; next < thresholds_.size() && thresholds_[next].first <= passed; ++next) ready += thresholds_[next].second;
+        const int passed = static_cast<int>(
+            std::lower_bound(freeAt_.begin(), freeAt_.end(), static_cast<int>(t)) - freeAt_.begin());
+        for (; next < thresholds_.size() && thresholds_[next].first <= passed; ++next)
+          ready += thresholds_[next].second;
         if (++needed > ready) return false;
       }
     }
@@ -707,8 +713,8 @@ class PathSearch::Engine {
         if (seen_[static_cast<size_t>(x)] == stamp_) continue;
         const Bounds& b = bounds(pair, used_[static_cast<size_t>(p)]);
         if (b.reach[x == pair.lo ? 0 : 1] != left) continue;  // the last edge does not go from x
-        if (std::min(b.reach[0], b.reach[1]) == left &&
-            (freeTurns_[static_cast<size_t>(x)][kLeave] == 0 || freeTurns_[static_cast<size_t>(y)][kArrive] == 0))
+        if (std::min(b.reach[0], b.reach[1]) == left && (freeTurns_[static_cast<size_t>(x)][kLeave] == 0 ||
+                                                         freeTurns_[static_cast<size_t>(y)][kArrive] == 0))
           continue;
         seen_[static_cast<size_t>(x)] = stamp_;
         queue_.push_back(x);
@@ -789,7 +795,7 @@ class PathSearch::Engine {
   std::vector<int> degree_;
   int odd_ = 0;
   int remaining_ = 0;
-  int mixed_ = 0;  // pairs whose remaining steps are some either way, then a tail
+  int mixed_ = 0;                // pairs whose remaining steps are some either way, then a tail
   std::vector<Frame> frames_;    // the walk so far, one per node of the path
   std::vector<Option> options_;  // the frames' options, one after another
   bool found_ = false;
@@ -841,7 +847,8 @@ bool PathSearch::advance(std::uint64_t positions) {
         continue;
       }
     }
-    std::uint64_t allowed = std::min(positions, limits_.maxPositions - std::min(limits_.maxPositions, positions_));
+    std::uint64_t allowed =
+        std::min(positions, limits_.maxPositions - std::min(limits_.maxPositions, positions_));
     const std::uint64_t given = allowed;
     const bool over = engine_->walk(allowed);
     positions_ += given - allowed;

@@ -39,7 +39,8 @@ struct SearchOutcome {
 // bound the search stops and hands back what it has found. The bound also bounds the memory
 // of dead ends, which holds at most one entry per position tried.
 struct SolveLimits {
-  // Under a second of searching on a desktop machine, and at most 16 MB of dead ends.
+  // Under a second of searching on a desktop machine, and some 16 MB of dead ends (twice that
+  // for a figure of very many pairs, whose positions take two words).
   static constexpr std::uint64_t kDefaultPositions = 800'000;
   std::uint64_t maxPositions = kDefaultPositions;
 };

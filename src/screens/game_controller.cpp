@@ -1,5 +1,7 @@
 #include "screens/game_controller.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "board/choose_node.h"
@@ -14,8 +16,10 @@
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "presentation/view_scaler.h"
+#include "records/game_options.h"
 #include "records/progress.h"
 #include "records/sound_switch.h"
+#include "screens/game_options_popup.h"
 #include "screens/review_popup.h"
 #include "services/lifecycle.h"
 #include "text/translator.h"
@@ -43,7 +47,7 @@ void Game_Controller::onCreate() {
   // before the screen's entities are made.
   Runtime& r = runtime();
   const double w = r.roomWidth(), h = r.roomHeight();
-  r.create<Game_Back>(70, ViewScaler_getTop() + 100, 0);
+  r.create<Game_Back>(0, 0, 0);  // it places itself on the header
   r.create<Game_ReDo>(w / 2 - 180, h - 200, 0);
   r.create<Game_Restart>(w / 2, h - 200, 0);
   r.create<Game_Hint>(w / 2 + 180, h - 200, 0);
@@ -65,12 +69,26 @@ void Game_Controller::LoadNewGame() {
     r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
   }
   r.create<Game_ChooseNode>(0, 0, 0);
+  const bool directions = GameOptions_get().directions;
+  for (Game_Edge* e : r.each<Game_Edge>()) e->directions = directions;
+  recolor();
+}
+
+void Game_Controller::recolor() {
+  Runtime& r = runtime();
   for (Game_ReDo* b : r.each<Game_ReDo>()) b->imageBlend = colors.c1;
   for (Game_Restart* b : r.each<Game_Restart>()) b->imageBlend = colors.c1;
   for (Game_Hint* b : r.each<Game_Hint>()) b->imageBlend = colors.c1;
   for (Game_Options* b : r.each<Game_Options>()) b->color = colors.c1;
   // The back arrow too, or it would keep the colour of the first level played.
   for (Game_Back* b : r.each<Game_Back>()) b->color = colors.c1;
+  // The board as it stands: a switch of contrast keeps the path drawn so far.
+  for (Game_Node* n : r.each<Game_Node>()) n->color = n->imageBlend = colors.c2;
+  for (Game_Edge* e : r.each<Game_Edge>()) {
+    e->color = colors.c1;
+    e->color_back = colors.gray;
+  }
+  for (Game_Pointer* p : r.each<Game_Pointer>()) p->color = colors.c1;
 }
 
 void Game_Controller::onAlarm(int index) {
@@ -83,9 +101,8 @@ void Game_Controller::onDraw() {
   g.setAlpha(1);
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
-  g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
-         Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
+                Font::Font_50);
 }
 
 void Game_Controller::onCleanUp() {
@@ -101,6 +118,12 @@ void Game_Back::onCreate() {
   color = colors.c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
+  placeInView();
+}
+
+void Game_Back::placeInView() {
+  x = 70;
+  y = ViewScaler_getTop() + 100;
 }
 
 void Game_Back::onPressedOnImage() {
@@ -167,6 +190,10 @@ void Game_Options::onCreate() {
   color = colors.c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
+  placeInView();
+}
+
+void Game_Options::placeInView() {
   x = ViewScaler_getRight() - 70;
   y = ViewScaler_getTop() + 100;
 }
@@ -184,8 +211,10 @@ void Game_DONE::onCreate() {
   LifeCycle_Level_Success();
   LifeCycle_GamePlay_End();
   text_button = Trans("next");
+  allSolved = runtime().level >= levelCount();
   Sound_Adapter_play(kSoundLevelComplete);
   star_ = screenSprite("Spr_Game_Star");
+  madeIn_ = runtime().frameCount();
   title_ = screenSprite("Spr_Game_Title");
 }
 
@@ -203,7 +232,36 @@ void Game_DONE::onDraw() {
   drawCentered(g, title_, 0, x, y + 130);
   g.setAlpha(1);
   g.setColor(color);
-  g.text(x, y + 130, Trans("message_win"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  const std::string ribbon = ribbonText();
+  const Font font = g.measureText(ribbon, Font::Font_50).w > kRibbonText ? Font::Font_30 : Font::Font_50;
+  g.text(x, y + 130, ribbon, font, HAlign::Center, VAlign::Middle);
+  drawBurst(g);
+}
+
+std::string Game_DONE::ribbonText() const {
+  return Trans(allSolved ? "all_solved" : "message_win");
+}
+
+void Game_DONE::drawBurst(Graphics& g) const {
+  const double age = static_cast<double>(runtime().frameCount() - madeIn_);
+  if (age >= kBurstFrames) return;
+  const double t = age / kBurstFrames;
+  const double out = 1 - (1 - t) * (1 - t);  // fast at first, slowing as it spreads
+  const double cx = x, cy = y - 200;
+  for (int i = 0; i < kBurstStars; ++i) {
+    // Evenly round, every other star a little nearer and smaller, each turning as it flies.
+    const double a = (i + 0.5) * 2 * std::numbers::pi / kBurstStars;
+    const double reach = kBurstReach * (i % 2 ? 0.72 : 1.0) * out;
+    const double scale = (i % 2 ? 0.07 : 0.1) * (1 - 0.4 * t);
+    drawCentered(g, star_, 0, cx + std::cos(a) * reach, cy + std::sin(a) * reach, scale, scale,
+                 200 * t + 25 * i, colors_basic::white, 1 - t * t);
+  }
+}
+
+void Game_DONE::dumpFields(nlohmann::ordered_json& out) const {
+  Popup::dumpFields(out);
+  out["ribbon"] = ribbonText();
+  out["burst"] = runtime().frameCount() - madeIn_ < static_cast<std::uint64_t>(kBurstFrames);
 }
 
 void Game_DONE::onClose() {

@@ -1,17 +1,20 @@
 #include "screens/popup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
 #include "records/sound_switch.h"
+#include "screens/buttons.h"
 #include "text/translator.h"
 
 namespace {
 constexpr double kDimAlpha = 0.3;
-constexpr double kTitleBelowTop = 100;
 constexpr double kButtonXscale = 12, kButtonYscale = 5;
+constexpr double kButtonSide = 32;  // the panel image's side at scale 1
 }  // namespace
 
 void Popup::onCreate() {
@@ -49,6 +52,13 @@ void Popup::dumpFields(nlohmann::ordered_json& out) const {
 
 bool Popup::guarded() const {
   return runtime().frameCount() - madeInFrame_ < static_cast<std::uint64_t>(kInputGuard);
+}
+
+double Popup::openingScale() const {
+  const double age = static_cast<double>(runtime().frameCount() - madeInFrame_);
+  const double t = std::clamp(age / kOpeningFrames, 0.0, 1.0);
+  const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
+  return kOpeningScale + (1 - kOpeningScale) * eased;
 }
 
 void Popup::onStep() {
@@ -89,6 +99,8 @@ void Popup::onDraw() {
   g.setAlpha(kDimAlpha);
   g.rectangle(ViewScaler_getLeft(), ViewScaler_getTop(), ViewScaler_getRight(), ViewScaler_getBottom(),
               false);
+  // The frame and all the popup draws after it grow into place.
+  applyOpeningZoom(g);
   g.setAlpha(1);
   g.drawSprite(sprite, 0, x, y, frameXscale, frameYscale);
   const Rect box = frameBox();
@@ -96,17 +108,37 @@ void Popup::onDraw() {
   g.text(x, box.y + kTitleBelowTop, text, Font::Font_50, HAlign::Center, VAlign::Middle);
   if (!text_button.empty()) {
     g.drawSprite(g.sprite("Spr_9slice"), 0, buttonX(), buttonY(), kButtonXscale, kButtonYscale, 0, color);
-    g.setColor(colors_basic::white);
-    g.text(buttonX(), buttonY(), text_button, Font::Font_50, HAlign::Center, VAlign::Middle);
+    drawWhiteText(g, buttonX(), buttonY(), text_button, Font::Font_50);
   }
+}
+
+int Popup::rowUnder(double px, double py, int rows) const {
+  if (px < frameLeft() || px > frameRight()) return -1;
+  for (int row = 0; row < rows; ++row)
+    if (std::abs(py - rowLineY(row)) < kRowReach) return row;
+  return -1;
+}
+
+void Popup::drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::string& label) const {
+  const double ry = rowLineY(row);
+  drawCentered(g, g.sprite("Spr_9slice"), 0, rowIconX(), ry, 3, 3, 0, color);
+  drawCentered(g, icon, frame, rowIconX(), ry);
+  g.setAlpha(1);
+  g.setColor(color);
+  g.text(rowIconX() + 100, ry, label, Font::Font_50, HAlign::Left, VAlign::Middle);
+}
+
+FocusTarget Popup::rowTarget(int row) {
+  const double left = rowIconX() - 60, right = frameRight() - 60;
+  return {this, "row" + std::to_string(row), Rect{left, rowLineY(row) - 60, right - left, 120}, false};
+}
+
+std::vector<FocusTarget> Popup::focusTargets() {
+  if (text_button.empty()) return {};
+  const double w = kButtonXscale * kButtonSide, h = kButtonYscale * kButtonSide;
+  return {{this, "button", Rect{buttonX() - w / 2, buttonY() - h / 2, w, h}, false}};
 }
 
 bool ItsPopupOn() {
   return rt().count<Popup>() > 0;
-}
-
-void Game_Options_Popup::onCreate() {
-  Popup::onCreate();
-  text = Trans("game_options");
-  text_button = Trans("close");
 }

@@ -44,7 +44,8 @@ void showSolveVerdict(const figures::PathSearch& search) {
     if (search.results().empty())
       d.message(creatorText(CreatorText::CutOffNone, {positionsText(search)}));
     else
-      d.message(creatorText(CreatorText::CutOffFound, {positionsText(search), figures::resultsToText(search.results())}));
+      d.message(creatorText(CreatorText::CutOffFound,
+                            {positionsText(search), figures::resultsToText(search.results())}));
   } else if (search.results().empty()) {
     d.message("IMPOSSIBLE");
   } else {
@@ -138,10 +139,12 @@ void CreatorSearch::onDraw() {
   g.setAlpha(1);
   g.setColor(colors_basic::black);
   g.text(x, y - 50,
-         creatorText(CreatorText::Progress, {std::to_string(start), std::to_string(starts), positionsText(*search)}),
+         creatorText(CreatorText::Progress,
+                     {std::to_string(start), std::to_string(starts), positionsText(*search)}),
          Font::Font_30, HAlign::Center, VAlign::Middle);
   // How much of the bound is used up.
-  const double share = std::min(1.0, static_cast<double>(search->positions()) / static_cast<double>(kMaxPositions));
+  const double share =
+      std::min(1.0, static_cast<double>(search->positions()) / static_cast<double>(kMaxPositions));
   const double left = x - kBarWidth / 2, top = y + 20;
   g.setColor(colors.gray);
   g.rectangle(left, top, left + kBarWidth, top + kBarHeight, false);

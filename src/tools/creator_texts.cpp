@@ -17,8 +17,8 @@ struct Language {
 constexpr Language kLanguages[] = {
     {"ar",
      {"جارٍ الحل…", "جارٍ التصدير…", "البداية {0} من {1} · المواضع: {2}", "إيقاف (Esc)",
-      "توقف البحث (المواضع: {0}). الحلول حتى الآن: {1}", "توقف البحث (المواضع: {0}). لم يُعثر على حل حتى الآن.",
-      "توقف البحث (المواضع: {0}): صُدِّر الشكل بلا حل."}},
+      "توقف البحث (المواضع: {0}). الحلول حتى الآن: {1}",
+      "توقف البحث (المواضع: {0}). لم يُعثر على حل حتى الآن.", "توقف البحث (المواضع: {0}): صُدِّر الشكل بلا حل."}},
     {"de",
      {"Löse …", "Exportiere …", "Start {0} von {1} · {2} Stellungen", "Stopp (Esc)",
       "Suche nach {0} Stellungen abgebrochen. Bisherige Lösungen: {1}",
@@ -106,7 +106,8 @@ const Language& languageOf(std::string_view code) {
 
 }  // namespace
 
-std::string creatorTextIn(std::string_view language, CreatorText text, const std::vector<std::string>& values) {
+std::string creatorTextIn(std::string_view language, CreatorText text,
+                          const std::vector<std::string>& values) {
   const std::string_view pattern = languageOf(language).texts[static_cast<size_t>(text)];
   std::string out;
   for (size_t i = 0; i < pattern.size(); ++i) {

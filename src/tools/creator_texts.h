@@ -22,6 +22,7 @@ inline constexpr CreatorText kCreatorTexts[] = {
 
 // The text in the given language (English when the table lacks the language), {n} replaced
 // by values[n].
-std::string creatorTextIn(std::string_view language, CreatorText text, const std::vector<std::string>& values = {});
+std::string creatorTextIn(std::string_view language, CreatorText text,
+                          const std::vector<std::string>& values = {});
 // The same in the current language.
 std::string creatorText(CreatorText text, const std::vector<std::string>& values = {});

@@ -105,7 +105,8 @@ TEST(SolverDifferential, CrowdedPairsSameAsThePlainWalk) {
     auto expectedAll = reference::solveWithin(edges, false, true, kBudget);
     if (!expectedAll) continue;
     for (bool firstOnly : {false, true}) {
-      reference::Run expected = firstOnly ? *reference::solveWithin(edges, true, true, kBudget) : *expectedAll;
+      reference::Run expected =
+          firstOnly ? *reference::solveWithin(edges, true, true, kBudget) : *expectedAll;
       captured.clear();
       ASSERT_EQ(figures::SolveIt(edges, firstOnly, true), expected.results) << "firstOnly " << firstOnly;
       ASSERT_EQ(captured.lines, expected.lines);
@@ -154,7 +155,8 @@ TEST(SolverDifferential, NoDeadEndWhereNoPairMixesFreeStepsAndATail) {
       const int a = pick(rng), b = pick(rng);
       auto it = pairs.find(std::minmax(a, b));
       if (it == pairs.end())
-        it = pairs.emplace(std::minmax(a, b), figures::SolverEdge{a, b, a != b && chance(rng) < oneWay}).first;
+        it =
+            pairs.emplace(std::minmax(a, b), figures::SolverEdge{a, b, a != b && chance(rng) < oneWay}).first;
       else if (it->second.diode && chance(rng) < 0.2)
         it->second.diode = false;
       edges.push_back(it->second);

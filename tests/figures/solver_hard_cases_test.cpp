@@ -37,7 +37,8 @@ TEST(SolverHardCases, AnsweredInFullAndEverySolutionWalksTheFigure) {
     }
     // First only: the first of them.
     auto first = figures::SolveIt(c.edges, true);
-    EXPECT_EQ(first, all.results().empty() ? std::vector<Sequence>{} : std::vector<Sequence>{all.results().front()});
+    EXPECT_EQ(first,
+              all.results().empty() ? std::vector<Sequence>{} : std::vector<Sequence>{all.results().front()});
   }
 }
 
@@ -100,7 +101,8 @@ TEST(SolverHardCases, FromPositionsDeepInTheFiguresAsThePlainWalk) {
         for (size_t i = 1; left.size() > keep; ++i) at = step(at, path[i]);
         if (round % 3 == 2) {  // one step off the solution
           std::vector<int> offered = reference::options(at, left);
-          if (!offered.empty()) at = step(at, offered[std::uniform_int_distribution<size_t>(0, offered.size() - 1)(rng)]);
+          if (!offered.empty())
+            at = step(at, offered[std::uniform_int_distribution<size_t>(0, offered.size() - 1)(rng)]);
         }
       } else {
         at = c.edges[std::uniform_int_distribution<size_t>(0, c.edges.size() - 1)(rng)].p1;
@@ -128,7 +130,8 @@ TEST(SolverHardCases, FromPositionsDeepInTheFiguresAsThePlainWalk) {
 // "Cut off" for the start it was on, "Not tried" for those after it, and the message saying so.
 TEST(SolverHardCases, CutOffUnderABound) {
   const auto cases = hard_cases::all();
-  const auto it = std::find_if(cases.begin(), cases.end(), [](const auto& c) { return c.name == "6n_noloops"; });
+  const auto it =
+      std::find_if(cases.begin(), cases.end(), [](const auto& c) { return c.name == "6n_noloops"; });
   ASSERT_NE(it, cases.end());
   CapturedDiagnostics captured;
   const auto whole = figures::SolveIt(it->edges);
@@ -164,8 +167,8 @@ TEST(SolverHardCases, CutOffUnderABound) {
   captured.clear();
   EXPECT_TRUE(figures::SolveIt(it->edges, true, true, figures::SolveLimits{enough - 1}).empty());
   EXPECT_TRUE(captured.lines.empty());
-  EXPECT_EQ(captured.messages,
-            std::vector<std::string>{"CUT OFF after " + std::to_string(enough - 1) + " positions: no solution found"});
+  EXPECT_EQ(captured.messages, std::vector<std::string>{"CUT OFF after " + std::to_string(enough - 1) +
+                                                        " positions: no solution found"});
 }
 
 }  // namespace

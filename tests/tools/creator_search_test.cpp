@@ -4,14 +4,14 @@
 #include <cmath>
 #include <functional>
 
+#include "../figures/hard_cases.h"
+#include "../figures/reference_walk.h"
 #include "figures/compact_text.h"
 #include "figures/figure_export.h"
 #include "figures/figure_table.h"
 #include "figures/solution_check.h"
-#include "../figures/hard_cases.h"
-#include "../figures/reference_walk.h"
-#include "tools/creator_search.h"
 #include "text/translator.h"
+#include "tools/creator_search.h"
 #include "tools/creator_texts.h"
 #include "tools_world.h"
 
@@ -214,7 +214,9 @@ TEST(CreatorTextsTest, EveryLanguageHasEveryTextWithItsValues) {
       EXPECT_EQ(text.find('{'), std::string::npos) << text;
       for (const std::string& v : values)
         EXPECT_EQ(text.find(v) != std::string::npos, english.find(v) != std::string::npos) << text;
-      if (code != "en") EXPECT_NE(text, english);
+      if (code != "en") {
+        EXPECT_NE(text, english);
+      }
     }
   }
   EXPECT_EQ(creatorTextIn("xx", CreatorText::Stop), "Stop (Esc)");

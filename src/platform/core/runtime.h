@@ -198,6 +198,8 @@ class Runtime {
   int roomHeight() const { return room().height; }
   // Runs at every screen start, before persistent entities hear of it (the view scaler).
   void addRoomStartHook(std::function<void()> hook) { roomStartHooks_.push_back(std::move(hook)); }
+  // Runs when the host takes a new shape in the middle of a screen (the view scaler refits).
+  void addHostShapeHook(std::function<void()> hook) { hostShapeHooks_.push_back(std::move(hook)); }
 
   // --- frames -------------------------------------------------------------------------------
   // One whole frame: alarms, input, step, draw, draw end, GUI; then frees and screen changes.
@@ -217,6 +219,12 @@ class Runtime {
   double mouseX() const { return camera_.toWorldX(input_.windowX); }
   double mouseY() const { return camera_.toWorldY(input_.windowY); }
   bool keyPressed(int key) const { return key >= 0 && key < kKeyCount && input_.pressed[key]; }
+  // A press at a world point at the start of the next frame and its release a frame later, as
+  // the pointer would make them: how the keyboard presses what its focus stands on. The pointer
+  // stays there until it moves.
+  void queueClick(double worldX, double worldY);
+  // Whether this frame's press or release came from queueClick rather than the pointer.
+  bool clickQueued() const { return clickStage_ == 2 || clickStage_ == 4; }
   bool keyHeld(int key) const { return key >= 0 && key < kKeyCount && input_.held[key]; }
   // The entity a left press at world point (x, y) reaches: the one whose press area holds the
   // point and lies nearest by its centre; null when no area holds it.
@@ -228,6 +236,11 @@ class Runtime {
   // Keeps the view and fits the port to the window, keeping the view's shape: after the window
   // changes size, the same part of the world shows undistorted and whole.
   void fitPortToWindow();
+  // Looks at the host's size: when it differs from the one the view was last fitted to (a
+  // resized window, F11, a turned phone, the page's resize request), the port follows at once
+  // and the host shape hooks run, so the view refits without the screen starting again. Every
+  // frame looks first; a host calls it as soon as it knows, so the change shows before that.
+  void noticeHostShape();
 
   // --- host calls ---------------------------------------------------------------------------
   // Requests the host page makes of the game by name, with a text argument (the web build
@@ -244,6 +257,15 @@ class Runtime {
   }
   const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& reports() const {
     return reports_;
+  }
+  // Reports the dump adds after everything else it writes, so the keys before them keep their
+  // order (the game options).
+  void addTrailingReport(std::string key, std::function<nlohmann::ordered_json()> report) {
+    trailingReports_.emplace_back(std::move(key), std::move(report));
+  }
+  const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& trailingReports()
+      const {
+    return trailingReports_;
   }
 
   // --- random -------------------------------------------------------------------------------
@@ -273,8 +295,15 @@ class Runtime {
   bool roomStarted_ = false;
   std::optional<std::size_t> pendingRoom_;
   std::vector<std::function<void()>> roomStartHooks_;
+  std::vector<std::function<void()>> hostShapeHooks_;
+  int fittedW_ = -1, fittedH_ = -1;  // the host's size when the view was last fitted
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> hostCalls_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reports_;
+  std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> trailingReports_;
+  // A queued click: 1 presses at the next frame's start, 2 while that frame runs, 3 releases at
+  // the start of the one after, 4 while that one runs; 0 none.
+  int clickStage_ = 0;
+  double clickX_ = 0, clickY_ = 0;
   std::deque<AsyncEvent> asyncQueue_;
   std::function<void(Graphics&)> overlay_;
   InputState input_;
