@@ -111,6 +111,7 @@
   const zg = {
     ctx: canvas.getContext('2d'),
     frame: { vx: 0, vy: 0, vw: 1, vh: 1, px: 0, py: 0, pw: 1, ph: 1, ww: 1, wh: 1 },
+    saved: 0,  // saves of the main canvas's state this frame: its clean state, its clip
     space: 0, guiW: 1080, guiH: 1920,
     targets: [],
     scratch: makeCanvas(1, 1).getContext('2d'),
@@ -133,29 +134,42 @@
       ctx.globalAlpha = a;
     },
 
-    beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh) {
+    // A frame drawn whole, or (rects: [x, y, w, h] canvas pixels) only where it changed: every
+    // call of the frame is then drawn under that clip, over what the last frame left.
+    beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh, rects) {
+      status.drawn = (status.drawn || 0) + 1;  // frames that reach the canvas (a still one does not)
+      if (rects) status.drawnInPart = (status.drawnInPart || 0) + 1;
       if (canvas.width !== ww || canvas.height !== wh) {
         canvas.width = ww;
         canvas.height = wh;
         this.ctx = canvas.getContext('2d');
+        this.saved = 0;
       }
       this.frame = { vx, vy, vw, vh, px, py, pw, ph, ww, wh };
       this.targets = [];
       const ctx = this.ctx;
-      ctx.restore();  // the previous frame's space, if any
+      for (; this.saved > 0; --this.saved) ctx.restore();  // the last frame's clip and space
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
+      ctx.save();
+      if (rects && rects.length) {
+        ctx.beginPath();
+        for (const [x, y, w, h] of rects) ctx.rect(x, y, w, h);
+        ctx.clip();
+      }
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, ww, wh);
-      ctx.save();
+      ctx.save();  // every space starts from here: the frame's clip stays
+      this.saved = 2;
     },
     endFrame() {},
-    setSpace(space, guiW, guiH, guiPort) {
+    setSpace(space, guiW, guiH, guiPort, zoom) {
       this.space = space;
       this.guiW = guiW;
       this.guiH = guiH;
       this.guiPort = guiPort;
+      this.zoom = zoom || [1, 0, 0];
       this.applySpace();
     },
     applySpace() {
@@ -168,6 +182,12 @@
         ctx.clip();
         const sx = f.pw / f.vw, sy = f.ph / f.vh;
         ctx.setTransform(sx, 0, 0, sy, f.px - f.vx * sx, f.py - f.vy * sy);
+        const [zoom, zx, zy] = this.zoom || [1, 0, 0];
+        if (zoom !== 1) {
+          ctx.translate(zx, zy);
+          ctx.scale(zoom, zoom);
+          ctx.translate(-zx, -zy);
+        }
       } else if (this.space === 1 && this.guiPort) {
         const [x, y, w, h] = this.guiPort;
         ctx.beginPath();
@@ -424,7 +444,7 @@
     textHeight(text, size) {
       return text.split('\n').length * this.lineMetrics(size).height;
     },
-    text(x, y, text, size, h, v, r, g, b, a) {
+    text(x, y, text, size, h, v, r, g, b, a, shadow) {
       const ctx = this.cur();
       const lines = text.split('\n');
       const widths = this.lineWidths(lines, size);
@@ -438,11 +458,24 @@
       ctx.textBaseline = 'alphabetic';
       // The browser shapes and orders each line; a line that begins right to left reads so.
       ctx.direction = /^[^A-Za-z\u00C0-\u024F\u0400-\u04FF]*[\u0590-\u08FF\uFB1D-\uFEFC]/.test(text) ? 'rtl' : 'ltr';
+      if (shadow) {
+        // A soft dark shadow a little below the text; its offset and blur are device pixels.
+        const t = ctx.getTransform(), unit = Math.hypot(t.c, t.d);
+        ctx.shadowColor = 'rgba(0, 0, 13, ' + (0.5 * a) + ')';
+        ctx.shadowBlur = 4 * unit;
+        ctx.shadowOffsetX = 0;
+        ctx.shadowOffsetY = 4 * unit;
+      }
       lines.forEach((line, i) => {
         if (!line.length) return;
         const lx = left + (h === 0 ? 0 : h === 1 ? (blockW - widths[i]) / 2 : blockW - widths[i]);
         ctx.fillText(line, lx, top + i * m.height + m.ascent);
       });
+      if (shadow) {
+        ctx.shadowColor = 'rgba(0, 0, 0, 0)';
+        ctx.shadowBlur = 0;
+        ctx.shadowOffsetY = 0;
+      }
       ctx.direction = 'ltr';
     },
 
@@ -522,7 +555,7 @@
         .then((b) => { this.buffers[number] = b; })
         .catch(() => log('sound ' + number + ' could not be decoded'));
     },
-    play(sound, priority, loop) {
+    play(sound, priority, loop, gain) {
       const ctx = this.ctx, buffer = this.buffers[sound];
       if (!ctx || !buffer) return 0;
       this.voices = this.voices.filter((v) => !v.ended);
@@ -538,7 +571,14 @@
       const source = ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
-      source.connect(ctx.destination);
+      if (gain !== undefined && gain < 1) {
+        const level = ctx.createGain();
+        level.gain.value = Math.max(0, gain);
+        source.connect(level);
+        level.connect(ctx.destination);
+      } else {
+        source.connect(ctx.destination);
+      }
       const voice = { source, priority, handle: this.next++, ended: false };
       source.onended = () => { voice.ended = true; };
       source.start();
@@ -1082,6 +1122,10 @@
       dump() {
         if (!status.started || typeof Module._web_dump !== 'function') return null;
         return JSON.parse(Module.UTF8ToString(Module._web_dump()));
+      },
+      // The last frame drawn again, whole, at once (a frame drawn in part should look the same).
+      redrawWhole() {
+        if (typeof Module._web_redraw_whole === 'function') Module._web_redraw_whole();
       },
       // A property of the loading screen's look: as the loading screen asks it (the game's
       // answer once the program is there), and the page's own copy.

@@ -13,12 +13,16 @@ class HeadlessAudio : public Audio {
   struct Call {
     int sound, priority;
     bool loop;
+    double gain = 1;
   };
   // Calls kept; older ones are dropped, and a reader that comes too late is told how many.
   static constexpr std::size_t kRecentCalls = 4000;
 
   std::optional<SoundHandle> play(int sound, int priority, bool loop) override {
-    recent_.push({sound, priority, loop});
+    return playWithGain(sound, priority, loop, 1);
+  }
+  std::optional<SoundHandle> playWithGain(int sound, int priority, bool loop, double gain) override {
+    recent_.push({sound, priority, loop, gain});
     return static_cast<SoundHandle>(recent_.pushed());
   }
   void stopAll() override {}

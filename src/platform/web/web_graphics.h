@@ -1,10 +1,15 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/damage.h"
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_table.h"
@@ -26,6 +31,8 @@ class WebGraphics : public Graphics {
   double guiWidth() const override { return guiW_; }
   double guiHeight() const override { return guiH_; }
   void setGuiPort(std::optional<Rect> port) override;
+  void setTextShadow(bool on) override { textShadow_ = on; }
+  void setWorldZoom(double scale, double cx, double cy) override;
   int windowWidth() const override { return windowW_; }
   int windowHeight() const override { return windowH_; }
 
@@ -74,6 +81,14 @@ class WebGraphics : public Graphics {
   // `slice` above 0: drawn in nine slices when scaled unevenly (see VectorSpriteArt::slice).
   SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
                               int frames, double slice = 0);
+  // Whether the last endFrame() left the canvas as it was, the frame making the same calls as
+  // the one before it; how many frames went to the canvas.
+  bool lastFrameSkipped() const { return lastSkipped_; }
+  // Whether the last frame drawn went to the whole canvas, or only to the places it changed.
+  bool lastFrameWhole() const { return damage_.empty(); }
+  // Draws the last frame again, whole, at once: to check a frame drawn in part against.
+  void redrawLastWhole();
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
 
  private:
   struct SpriteInfo {
@@ -85,8 +100,44 @@ class WebGraphics : public Graphics {
   struct Size {
     int w, h;
   };
+  // One call to the page's canvas within a frame. A frame's calls are kept until it ends: one
+  // that makes the same calls as the last one, on the same images and sprites, is not sent at
+  // all, so a still screen costs the canvas nothing.
+  struct Call {
+    enum class Op : std::uint8_t { Space, Clear, Line, Arrow, Circle, Rectangle, Sprite, Text, Image };
+    Call(Op o, std::initializer_list<double> values, std::string t = {}) : op(o), text(std::move(t)) {
+      std::copy_n(values.begin(), std::min(values.size(), v.size()), v.begin());
+    }
+    Op op;
+    std::array<double, 13> v{};
+    std::string text;
+    bool operator==(const Call&) const = default;
+  };
+  struct FrameStart {
+    std::array<double, 10> v{};
+    std::uint64_t generation = 0;
+    bool operator==(const FrameStart&) const = default;
+  };
   void say(const std::string& text) const;
   void applySpace();
+  // Keeps the call for the end of the frame (sending it at once once the frame goes out as it
+  // is made); outside a frame, or into an image, sends it at once.
+  void submit(Call c);
+  static void send(const Call& c);
+  // An image or sprite changes mid-frame: what the frame drew so far goes to the canvas now
+  // (it shows them as they were), and the rest of the frame as it comes.
+  void changed();
+  // Where this frame's calls differ from the last frame's, in canvas pixels: fills damage_, or
+  // leaves it empty when the frame is to be drawn whole.
+  void findDamage();
+  // Where a call can touch the canvas, drawn in the given space; false when that is not known.
+  bool deviceBox(const Call& space, const Call& c, DamageRect& out);
+  std::vector<DamageRect> damage_;
+  std::vector<Call> calls_, lastCalls_;
+  FrameStart start_, lastStart_;
+  std::uint64_t generation_ = 0;
+  bool inFrame_ = false, sending_ = false, haveLast_ = false, lastSkipped_ = false;
+  std::uint64_t framesDrawn_ = 0;
 
   Log* log_;
   Camera camera_;
@@ -95,6 +146,8 @@ class WebGraphics : public Graphics {
   double guiW_ = 1080, guiH_ = 1920;
   std::optional<Rect> guiPort_;
   DrawSpace space_ = DrawSpace::World;
+  bool textShadow_ = false;
+  double zoom_ = 1, zoomX_ = 0, zoomY_ = 0;  // the world space's zoom
   Color color_ = colors_basic::white;
   double alpha_ = 1;
   std::map<ImageId, Size> images_;
