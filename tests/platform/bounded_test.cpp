@@ -72,7 +72,8 @@ TEST(DumpLists, AreBoundedAndCountWhatWasDropped) {
   EXPECT_EQ(dump["sounds"].size(), HeadlessAudio::kRecentCalls);
   EXPECT_EQ(dump["dropped"]["sounds"], 10);
   dump = d.dump();
-  EXPECT_EQ(dump["dropped"], (nlohmann::ordered_json{{"sounds", 0}, {"log", 0}, {"messages", 0}, {"sdk", 0}}));
+  EXPECT_EQ(dump["dropped"],
+            (nlohmann::ordered_json{{"sounds", 0}, {"log", 0}, {"messages", 0}, {"sdk", 0}}));
 }
 
 std::uintmax_t sizeOf(const std::filesystem::path& p) {
