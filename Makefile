@@ -64,7 +64,7 @@ node_modules/playwright-core: package.json package-lock.json
 	@touch $@
 
 web: web-deps
-	@[ -f $(WEB_BUILD)/build.ninja ] || emcmake cmake -S web -B $(WEB_BUILD) -G Ninja -DZERINDEL_CONFIG="$(WEB_CONFIG)" $(CMAKE_FLAGS) >/dev/null
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DZERINDEL_CONFIG="$(WEB_CONFIG)" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WEB_BUILD)
 
 serve: web

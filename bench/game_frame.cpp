@@ -23,7 +23,8 @@
 #include "board/game_node.h"
 #include "board/pointer.h"
 #include "figures/figure_table.h"
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "records/record_files.h"
@@ -38,6 +39,7 @@ class Scene {
  public:
   Scene(int w, int h) {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.os = "linux";
     o.windowW = w;

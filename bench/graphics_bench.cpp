@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "fuzz_check.h"
-#include "platform/log_file.h"
-#include "platform/runtime.h"
-#include "platform/storage.h"
+#include "platform/core/log_file.h"
+#include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/cloud_bundle.h"
 #include "records/record_files.h"
 

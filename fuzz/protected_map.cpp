@@ -2,7 +2,7 @@
 // what decodes is an object that encodes and decodes to itself; and a JSON object, encoded,
 // decodes to itself and fails the check after any one byte changes.
 #include "fuzz_check.h"
-#include "platform/storage.h"
+#include "platform/core/storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(fuzzText(data, size));

@@ -5,8 +5,9 @@
 
 #include "app/screen_table.h"
 #include "fuzz_check.h"
-#include "platform/headless_driver.h"
-#include "platform/script_line.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/headless/script_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string script(fuzzText(data, size));
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (frames > 120) return 0;
 
   HeadlessOptions o;
+
+  o.graphics = makeCairoGraphics;
   o.draw = false;
   o.quietLog = true;
   HeadlessDriver driver(o, registerScreens, kFirstScreen);

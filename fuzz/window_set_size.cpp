@@ -6,7 +6,8 @@
 
 #include "app/screen_table.h"
 #include "fuzz_check.h"
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/view_scaler.h"
 
 namespace {
@@ -28,6 +29,7 @@ void checkView(HeadlessDriver& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
   o.draw = false;
   o.quietLog = true;
   HeadlessDriver d(o, registerScreens, kFirstScreen);

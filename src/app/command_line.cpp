@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/outside_text.h"
-#include "platform/script_line.h"
+#include "platform/core/outside_text.h"
+#include "platform/headless/script_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk_simulated.h"
+#include "platform/sim/sdk_simulated.h"
 
 // What the command line asks for.
 struct CommandLine {

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "figures/diagnostics.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

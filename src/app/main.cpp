@@ -8,10 +8,11 @@
 #include "app/assets.h"
 #include "app/command_line.h"
 #include "app/screen_table.h"
-#include "platform/desktop_host.h"
-#include "platform/headless_driver.h"
-#include "platform/outside_text.h"
-#include "platform/storage.h"
+#include "platform/core/outside_text.h"
+#include "platform/core/storage.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
 
   if (c.headless) {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = *assets;
     o.dataDir = c.dataDir;
     o.config = c.config;

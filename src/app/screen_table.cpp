@@ -2,7 +2,7 @@
 
 #include "app/figures_bridge.h"
 #include "board/hint_hand.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/view_scaler.h"
 #include "records/sessions_count.h"
 #include "screens/game_controller.h"

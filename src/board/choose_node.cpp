@@ -6,7 +6,7 @@
 #include "board/hint_hand.h"
 #include "board/node_options.h"
 #include "board/pointer.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "records/sound_switch.h"
 
 void Game_ChooseNode::onCreate() {

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // Waits for the player to hold the button on a node, then starts the path there. For its
 // first 15 frames it ignores input, so the press that brought the board up cannot pick.

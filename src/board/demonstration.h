@@ -5,7 +5,7 @@
 #include "board/hint_hand.h"
 #include "board/pointer.h"
 #include "figures/figure_table.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 // The menu's demonstration reloads its figure one second after each solve. The board cannot
 // rebuild the menu itself, so the menu installs what a reload does while it is shown.

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "figures/figure_table.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 // The figure creator keeps a node counter that every load must set to the number of nodes
 // loaded. Its controller installs this hook while it exists; with no creator it stays empty.

@@ -1,6 +1,6 @@
 #include "board/game_edge.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 
 void Game_Edge::onCreate() {

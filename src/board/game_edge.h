@@ -1,6 +1,6 @@
 #pragma once
 #include "board/game_node.h"
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // An edge of the board: the traversals it still needs (`steps`) and its ends, fixed where
 // their nodes stood when it was made. Its colour tells how much of it is left.

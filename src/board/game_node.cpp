@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/pointer.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 
 void Game_Node::onCreate() {

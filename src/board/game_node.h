@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // How near a press, a release or the pointer must come to a node to mean that node: the
 // start-node choice, taps, swipes and drags all use this one reach.

@@ -6,7 +6,7 @@
 #include "board/choose_node.h"
 #include "board/pointer.h"
 #include "figures/figure_table.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

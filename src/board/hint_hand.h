@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "board/game_node.h"
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The hint hand: it glides ahead of the player along the level's stored solution. While it
 // is present only the solution's first node can start the path and only the node it shows

@@ -1,7 +1,7 @@
 #include "board/node_options.h"
 
 #include "board/game_edge.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

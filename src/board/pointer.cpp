@@ -10,7 +10,7 @@
 #include "board/node_options.h"
 #include "board/solved_listener.h"
 #include "figures/figure_table.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "records/sound_switch.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/game_node.h"
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The path being drawn: the nodes visited (and any chosen but not yet reached), the glide from
 // node to node, the counting down of edges, the feedback at each node, undo and the solved

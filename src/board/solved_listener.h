@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // A kind that wants to hear that the player's path has solved the figure. The board tells
 // every such entity of the screen; what follows (a popup, a reload) is the screen's affair.

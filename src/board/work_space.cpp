@@ -1,6 +1,6 @@
 #include "board/work_space.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 WorkSpaceRect WorkSpace(double canvasW, double canvasH) {
   WorkSpaceRect r;

@@ -1,6 +1,6 @@
 #include "presentation/palette.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/color.h"
+#include "platform/core/color.h"
 
 // The colours every screen draws with: two of the chosen palette and the grey all share.
 struct Colors {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 ParticleSystem* ps = nullptr;
 ParticleKind* part = nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // A kind of particle: its image, how it grows and fades, how long it lives, and the colour
 // the next emission takes.

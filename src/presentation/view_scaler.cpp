@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 ViewScaler* ViewScaler_Tessaro = nullptr;
 

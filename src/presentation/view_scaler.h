@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 class Runtime;
 

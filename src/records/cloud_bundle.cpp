@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/json_limits.h"
-#include "platform/outside_text.h"
-#include "platform/runtime.h"
+#include "platform/core/json_limits.h"
+#include "platform/core/outside_text.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

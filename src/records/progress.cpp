@@ -1,6 +1,6 @@
 #include "records/progress.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "records/record_count.h"
 #include "records/record_files.h"
 

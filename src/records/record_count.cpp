@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 int readRecordCount(const nlohmann::json& map, std::string_view key, std::string_view file) {
   auto damaged = [&](std::string_view why) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "records/record_count.h"
 #include "records/record_files.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The launch counter: adds one to "count" in its record when created, then removes itself.
 class SessionsCount : public Entity {

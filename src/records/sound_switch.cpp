@@ -1,6 +1,6 @@
 #include "records/sound_switch.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "records/record_files.h"
 
 bool Sound_Adapter_get() {

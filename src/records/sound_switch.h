@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/audio.h"
+#include "platform/core/audio.h"
 
 // The sound switch: sound is on exactly when "sound.txt" does not exist. The file is read at
 // every call, so a switch made elsewhere takes effect at once.

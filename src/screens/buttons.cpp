@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "records/sound_switch.h"
 #include "screens/popup.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 #include "records/sound_switch.h"
 
 // The sprite of that name, or 0. Kinds look their sprites up once, when they are made.

@@ -1,6 +1,6 @@
 #pragma once
 #include "board/solved_listener.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 

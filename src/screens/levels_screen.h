@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "screens/buttons.h"
 
 // The levels screen: the levels of the order in pages of 20 tiles, five rows of four.

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "screens/buttons.h"
 
 // The menu: the title, the endless demonstration of figure 50, Play and the icon buttons.

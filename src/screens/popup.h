@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/color.h"
-#include "platform/entity.h"
+#include "platform/core/camera.h"
+#include "platform/core/color.h"
+#include "platform/core/entity.h"
 
 // Every dialog of the game: a large white frame in the middle of the canvas over a dimmed view,
 // a title, an optional button at its foot and content of its own kind. Popups do not capture

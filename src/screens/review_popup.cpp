@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/view_scaler.h"
 #include "services/review.h"
 #include "text/translator.h"

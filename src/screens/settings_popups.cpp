@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/storage.h"
+#include "platform/core/storage.h"
 #include "presentation/view_scaler.h"
 #include "records/record_files.h"
 #include "records/sound_switch.h"

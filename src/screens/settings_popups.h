@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 

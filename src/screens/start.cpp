@@ -1,6 +1,6 @@
 #include "screens/start.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 
 void Start_GoToNext::onCreate() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The start screen's driver: power saving off, a random palette, `level` 0, and one frame
 // later the menu.

@@ -1,6 +1,6 @@
 #include "services/ads_mobile.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "services/configuration.h"
 #include "services/lifecycle.h"
 #include "services/sdk_events.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The consent ad SDK's adapter ("Mobile"): starts the SDK, walks the user-consent step, loads
 // the ads once it has ended one way or another, keeps them loaded, and grants a hint when a

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The placement ad SDK's adapter ("Mobile Quorvane"): starts the SDK and its banner,
 // interstitial and rewarded video parts, keeps an interstitial loading, and reports a rewarded

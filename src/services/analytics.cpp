@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/outside_text.h"
-#include "platform/runtime.h"
+#include "platform/core/outside_text.h"
+#include "platform/core/runtime.h"
 #include "services/configuration.h"
 
 namespace {

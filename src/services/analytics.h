@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // Screen analytics: at every screen start, "level_start" with the started screen's name.
 class Analytics_setCurrentScreen : public Entity {

@@ -1,6 +1,6 @@
 #include "services/configuration.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 const std::string& Configuration_name() {
   return rt().info().config;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/sdk.h"
+#include "platform/core/sdk.h"
 
 // The build configurations that carry platform services; any other name (the desktop builds)
 // matches none of them. Compared by exact, case-sensitive equality.

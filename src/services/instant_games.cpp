@@ -1,6 +1,6 @@
 #include "services/instant_games.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "services/configuration.h"
 
 namespace {

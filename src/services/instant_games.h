@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The instant-games SDK's adapter ("InstantGames"): at creation it runs the platform's
 // start-up chain and loads the three ad placements once.

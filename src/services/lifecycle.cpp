@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "services/configuration.h"
 #include "services/play_instant_games.h"
 #include "services/review.h"

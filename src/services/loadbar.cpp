@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 std::optional<nlohmann::json> loadbar_value(std::string_view property, long long ms, double canvasWidth,
                                             double imageWidth) {

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "services/configuration.h"
 #include "text/translator.h"
 

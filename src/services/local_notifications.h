@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // Reminder notifications: at creation, six reminders 1, 2, 3, 4, 5 and 10 days ahead, except
 // in the two mobile builds, where the entity removes itself and nothing is scheduled.

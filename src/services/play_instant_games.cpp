@@ -1,7 +1,7 @@
 #include "services/play_instant_games.h"
 
-#include "platform/json_limits.h"
-#include "platform/runtime.h"
+#include "platform/core/json_limits.h"
+#include "platform/core/runtime.h"
 #include "records/cloud_bundle.h"
 #include "services/configuration.h"
 #include "services/sdk_events.h"

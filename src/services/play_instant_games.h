@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 inline constexpr char kCloudSlotName[] = "PlayInstant_slot_";
 

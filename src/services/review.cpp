@@ -1,6 +1,6 @@
 #include "services/review.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "records/record_files.h"
 #include "services/configuration.h"
 

@@ -1,7 +1,7 @@
 #include "services/sdk_events.h"
 
-#include "platform/outside_text.h"
-#include "platform/runtime.h"
+#include "platform/core/outside_text.h"
+#include "platform/core/runtime.h"
 
 namespace {
 void reject(const char* who, const std::string& why) {

@@ -1,6 +1,6 @@
 #include "services/service_entities.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "services/ads_mobile.h"
 #include "services/ads_mobile_quorvane.h"
 #include "services/analytics.h"

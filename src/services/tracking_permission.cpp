@@ -1,6 +1,6 @@
 #include "services/tracking_permission.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "services/configuration.h"
 
 void AppTrackingTransparency::onCreate() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The iOS tracking permission: at creation, on iOS only, the system's request when the
 // permission exists and has not been asked yet; then the entity removes itself. The answer is

@@ -1,6 +1,6 @@
 #include "text/translator.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "records/record_files.h"
 #include "text/text_data.h"
 

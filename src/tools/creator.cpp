@@ -11,7 +11,7 @@
 #include "figures/figure_export.h"
 #include "figures/figure_table.h"
 #include "figures/solver.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "tools/figure_render.h"
 #include "tools/tool_files.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "figures/solver.h"
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The figure creator's screen, Room_Creator: an author places numbered nodes with the mouse,
 // draws edges between them (a right-button drag draws a one-way edge), moves, aligns, deletes

@@ -6,7 +6,7 @@
 #include "board/work_space.h"
 #include "figures/figure_export.h"
 #include "figures/solver.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "tools/creator.h"
 #include "tools/figure_render.h"

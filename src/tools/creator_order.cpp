@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "figures/solution_check.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
 #include "tools/figure_render.h"

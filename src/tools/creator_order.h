@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The level order editor's screen, Room_Creator_Order: every position of the level order as a
 // numbered slot label with a thumbnail of its figure, white where the stored solution checks

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "figures/figure_table.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "tools/tool_files.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/core/graphics.h"
 
 // Figures drawn off screen: any figure, given by id, by a name whose digits are its id, or by
 // quoted figure text (what LoadDataByFilenameOrIndex takes). Edges 5 wide in the palette's c2,

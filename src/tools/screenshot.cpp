@@ -1,6 +1,6 @@
 #include "tools/screenshot.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "tools/tool_files.h"
 
 void Screenshot::onCreate() {

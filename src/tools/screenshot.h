@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/entity.h"
+#include "platform/core/entity.h"
 
 // The screenshot key: P saves the screen as the player saw it, GUI layer included, as
 // Screenshoot_<ind>.png in the data folder's screenshots/. It stands on every screen of the

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "platform/runtime.h"
-#include "platform/storage.h"
+#include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 
 std::optional<std::filesystem::path> toolOutputFolder(const std::string& sub) {
   Runtime& r = rt();

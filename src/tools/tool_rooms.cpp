@@ -1,6 +1,6 @@
 #include "tools/tool_rooms.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "tools/creator.h"
 #include "tools/creator_order.h"
 #include "tools/screenshot.h"

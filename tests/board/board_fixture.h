@@ -19,7 +19,8 @@
 #include "board/solved_listener.h"
 #include "board/work_space.h"
 #include "figures/compact_text.h"
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 
@@ -92,6 +93,7 @@ class Board {
  public:
   explicit Board(BoardSetup setup = {}) : setup_(std::move(setup)) {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.os = setup_.os;
     o.draw = setup_.draw;

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "board_fixture.h"
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
 
 using namespace board_test;
 

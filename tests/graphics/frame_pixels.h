@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics_cairo.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/desktop/graphics_cairo.h"
 
 // A window pixel as cairo stores it: premultiplied, which for the opaque frames here is plain.
 struct Px {

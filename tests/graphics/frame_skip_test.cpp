@@ -8,9 +8,9 @@
 #include <string>
 
 #include "frame_pixels.h"
-#include "platform/entity.h"
-#include "platform/graphics_cairo.h"
-#include "platform/headless_driver.h"
+#include "platform/core/entity.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 
 namespace {
 
@@ -143,6 +143,7 @@ class Box : public Entity {
 
 TEST(FrameSkipRuntimeTest, AStillScreenIsDrawnOnceAndAMoveIsDrawnAtOnce) {
   HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
   o.assets = ZERINDEL_TEST_ASSETS;
   o.windowW = 270;
   o.windowH = 480;

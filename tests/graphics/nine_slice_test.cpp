@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
 
 namespace {
 

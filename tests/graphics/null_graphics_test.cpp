@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_pixels.h"
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/graphics_null.h"
 
 namespace {

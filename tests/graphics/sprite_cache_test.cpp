@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "frame_pixels.h"
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "frame_pixels.h"
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/desktop/svg_sprites.h"
 #include "platform/headless/graphics_null.h"
-#include "platform/svg_sprites.h"
 
 namespace fs = std::filesystem;
 
@@ -166,7 +166,7 @@ TEST(SvgSprites, AMissingOrBrokenFileLeavesItsSpriteOutWithOneLogLine) {
 
   RecordingLog cairoLog, nullLog;
   CairoGraphics cairo(assets, &cairoLog);
-  NullGraphics null(assets, &nullLog);
+  NullGraphics null(svgSprites(assets, &nullLog));
   for (Graphics* g : {static_cast<Graphics*>(&cairo), static_cast<Graphics*>(&null)}) {
     EXPECT_NE(g->sprite("Spr_Hand"), 0);
     EXPECT_NE(g->sprite("Spr_Play"), 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame_pixels.h"
-#include "platform/graphics_cairo.h"
+#include "platform/desktop/graphics_cairo.h"
 
 namespace {
 

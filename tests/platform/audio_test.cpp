@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio_sdl.h"
-#include "platform/log_file.h"
+#include "platform/core/log_file.h"
+#include "platform/desktop/audio_sdl.h"
 
 namespace {
 const std::string kSounds = std::string(ZERINDEL_TEST_ASSETS) + "/sounds";

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs_desktop.h"
+#include "platform/core/log_file.h"
+#include "platform/desktop/dialogs_desktop.h"
 #include "platform/headless/clipboard_headless.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
-#include "platform/log_file.h"
 
 namespace {
 

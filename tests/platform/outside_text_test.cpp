@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/outside_text.h"
-#include "platform/script_line.h"
+#include "platform/core/outside_text.h"
+#include "platform/headless/script_line.h"
 
 TEST(OutsideText, InvalidUtf8IsReplacedAndValidTextKept) {
   const std::string r = "\xef\xbf\xbd";

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/headless/graphics_null.h"
-#include "platform/runtime.h"
 
 namespace {
 

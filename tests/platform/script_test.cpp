@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/dialogs_headless.h"
-#include "platform/headless_driver.h"
+#include "platform/headless/headless_driver.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void rooms(Runtime& r) {
 
 HeadlessOptions options() {
   HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
   o.draw = false;
   o.windowW = 540;  // a half-size window: the script still speaks world units
   o.windowH = 960;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log_file.h"
-#include "platform/storage.h"
+#include "platform/core/log_file.h"
+#include "platform/core/storage.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "platform/log_file.h"
-#include "platform/storage.h"
+#include "platform/core/log_file.h"
+#include "platform/core/storage.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

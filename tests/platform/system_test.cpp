@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log_file.h"
-#include "platform/system_desktop.h"
+#include "platform/core/log_file.h"
+#include "platform/desktop/system_desktop.h"
 
 namespace fs = std::filesystem;
 

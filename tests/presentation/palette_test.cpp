@@ -2,13 +2,15 @@
 
 #include <array>
 
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/palette.h"
 
 namespace {
 
 HeadlessDriver makeDriver() {
   HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
   o.assets = ZERINDEL_TEST_ASSETS;
   o.draw = false;
   return HeadlessDriver(

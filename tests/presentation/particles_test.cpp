@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/particles.h"
 
 namespace {
@@ -13,6 +14,7 @@ struct Screen {
       : d(
             [] {
               HeadlessOptions o;
+              o.graphics = makeCairoGraphics;
               o.assets = ZERINDEL_TEST_ASSETS;
               o.draw = false;
               return o;

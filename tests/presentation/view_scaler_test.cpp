@@ -2,8 +2,9 @@
 
 #include <sstream>
 
+#include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/dialogs_headless.h"
-#include "platform/headless_driver.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/view_scaler.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct Host {
   Host(int hostW, int hostH, int canvasW = 1000, int canvasH = 2000) {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.draw = false;
     o.windowW = hostW;
     o.windowH = hostH;
@@ -253,6 +255,7 @@ TEST(ViewScaler, DrawnTextsAreReportedInWorldUnits) {
   for (bool draw : {false, true}) {
     SCOPED_TRACE(draw ? "drawn" : "not drawn");
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.draw = draw;
     o.windowW = 800;
@@ -278,6 +281,7 @@ TEST(ViewScaler, DrawnTextsAreReportedInWorldUnits) {
 // The script mode: host size from --window, `host`, `hostcall` and the dump's view and gui.
 TEST(ViewScaler, ScriptLinesAndDump) {
   HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
   o.draw = false;
   o.windowW = 1000;
   o.windowH = 1000;

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio.h"
+#include "platform/core/audio.h"
+#include "platform/core/log_file.h"
+#include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "platform/headless/audio_headless.h"
-#include "platform/log_file.h"
-#include "platform/runtime.h"
-#include "platform/storage.h"
 
 // A runtime over memory storage, recorded sound and a kept log: enough for the record files.
 struct RecordsWorld {

@@ -12,8 +12,8 @@
 #include "board/game_node.h"
 #include "board/work_space.h"
 #include "figures/compact_text.h"
-#include "platform/graphics_cairo.h"
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "presentation/view_scaler.h"
@@ -54,6 +54,7 @@ const char* kHouse =
 struct Screen {
   explicit Screen(int w = 1080, int h = 1920, bool draw = false, std::string language = "en") {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.draw = draw;
     o.windowW = w;

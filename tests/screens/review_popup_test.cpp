@@ -3,7 +3,8 @@
 #include <set>
 
 #include "app/screen_table.h"
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "records/record_files.h"
 #include "screens/game_controller.h"
 #include "screens/review_popup.h"
@@ -15,6 +16,7 @@ struct ReviewWorld {
   std::unique_ptr<HeadlessDriver> driver;
   explicit ReviewWorld(bool draw = false, const std::string& config = "Mobile") {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.draw = draw;
     o.config = config;

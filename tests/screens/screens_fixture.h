@@ -12,7 +12,8 @@
 #include "board/game_node.h"
 #include "board/pointer.h"
 #include "figures/figure_table.h"
-#include "platform/headless_driver.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
 #include "records/record_files.h"
 #include "text/translator.h"
 
@@ -34,6 +35,7 @@ class Game {
  public:
   explicit Game(GameSetup s = {}) {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.os = s.os;
     o.config = s.config;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/entity.h"
-#include "platform/runtime.h"
+#include "platform/core/entity.h"
+#include "platform/core/runtime.h"
 #include "services/lifecycle.h"
 #include "services_world.h"
 
@@ -63,6 +63,7 @@ TEST(AdOverlay, OneAdAtATime) {
 
 TEST(AdOverlay, ShowsAdvertisementAndTheCountdownOverTheGame) {
   HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
   o.assets = ZERINDEL_TEST_ASSETS;
   o.config = "Poki";
   o.sdk.adFrames = 100;

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/storage.h"
+#include "platform/core/storage.h"
 #include "records/cloud_bundle.h"
 #include "records/record_files.h"
 #include "services/analytics.h"

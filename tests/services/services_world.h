@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/screen_table.h"
-#include "platform/headless_driver.h"
-#include "platform/sdk_simulated.h"
+#include "platform/desktop/graphics_cairo.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/sim/sdk_simulated.h"
 #include "services/lifecycle.h"
 
 // The five configurations: the four that carry services and a desktop one.
@@ -25,6 +26,7 @@ struct ServicesWorld {
   explicit ServicesWorld(const std::string& config, const std::string& sdk = "", bool game = false,
                          const std::string& os = "android", const std::filesystem::path& dataDir = {}) {
     HeadlessOptions o;
+    o.graphics = makeCairoGraphics;
     o.draw = false;
     o.config = config;
     o.os = os;

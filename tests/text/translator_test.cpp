@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "platform/log_file.h"
-#include "platform/runtime.h"
-#include "platform/storage.h"
+#include "platform/core/log_file.h"
+#include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_files.h"
 #include "text/translator.h"
 

@@ -13,13 +13,13 @@
 #include <unistd.h>
 
 #include "app/figures_bridge.h"
-#include "platform/graphics_cairo.h"
+#include "platform/core/log_file.h"
+#include "platform/core/runtime.h"
+#include "platform/core/storage.h"
+#include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/clipboard_headless.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
-#include "platform/log_file.h"
-#include "platform/runtime.h"
-#include "platform/storage.h"
 #include "presentation/view_scaler.h"
 #include "tools/creator.h"
 #include "tools/creator_order.h"

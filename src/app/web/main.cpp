@@ -11,8 +11,8 @@
 
 #include "app/screen_table.h"
 #include "figures/figure_table.h"
-#include "platform/graphics_recorder.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
+#include "platform/headless/graphics_recorder.h"
 #include "platform/web/web_graphics.h"
 #include "platform/web/web_sdks.h"
 #include "platform/web/web_services.h"

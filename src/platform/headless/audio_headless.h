@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/core/audio.h"
 
 // Plays nothing and remembers every call, for the headless driver and the tests.
 class HeadlessAudio : public Audio {

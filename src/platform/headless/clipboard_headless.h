@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
 
 // Keeps the text in memory, for the headless driver and the tests.
 class HeadlessClipboard : public Clipboard {

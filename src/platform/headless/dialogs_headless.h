@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
 
 // Dialogs answered by a test or a script instead of a person.
 class ScriptedDialogs : public Dialogs {

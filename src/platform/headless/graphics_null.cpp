@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/svg_sprites.h"
+#include "platform/core/svg_sprite_table.h"
 
 namespace {
 constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse the same images
@@ -14,9 +14,35 @@ NullGraphics::NullGraphics() {
     sprites_.put(SpriteInfo{true, s.name, s.w, s.h, s.originX, s.originY, s.frames});
 }
 
+NullGraphics::NullGraphics(const std::vector<VectorSpriteArt>& art) : NullGraphics() {
+  for (const VectorSpriteArt& a : art)
+    registerVectorSprite(a.name, a.w, a.h, a.originX, a.originY, a.frames, a.draw);
+}
+
 NullGraphics::NullGraphics(const std::filesystem::path& assets, Log* log) : NullGraphics() {
-  for (const VectorSpriteArt& art : svgSprites(assets, log))
-    registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw);
+  // Only the sizes count here; a sprite whose files are not all there is left out, as a drawing
+  // service leaves it out.
+  if (assets.empty()) return;
+  std::error_code folderError;
+  if (!std::filesystem::is_directory(assets / "art", folderError)) {
+    if (log) log->line("graphics: no art folder " + (assets / "art").string() + "; no SVG sprites");
+    return;
+  }
+  for (const SvgSpriteEntry& entry : svgSpriteTable()) {
+    bool complete = true;
+    for (int f = 0; f < entry.frames && complete; ++f) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(entry, f), ec)) {
+        if (log)
+          log->line("graphics: sprite " + entry.name +
+                    " left out: " + (assets / svgSpriteFile(entry, f)).string() + ": missing");
+        complete = false;
+      }
+    }
+    if (complete)
+      sprites_.put(
+          SpriteInfo{true, entry.name, entry.w, entry.h, entry.originX, entry.originY, entry.frames});
+  }
 }
 
 void NullGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {

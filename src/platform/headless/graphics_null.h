@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/builtin_sprites.h"
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/sprite_table.h"
+#include "platform/core/builtin_sprites.h"
+#include "platform/core/graphics.h"
+#include "platform/core/log.h"
+#include "platform/core/sprite_table.h"
 
 // Draws nothing and keeps the state a game can read back: colour, alpha, spaces, GUI size,
 // images and sprites with their sizes and origins (the built-in ones too, so image boxes work).
@@ -18,6 +18,8 @@ class NullGraphics : public Graphics {
  public:
   NullGraphics();
   // Also knows the SVG sprites of the asset folder, the same ones the drawing service would.
+  // The built-in sprites and the given art (as a drawing service loaded it), for comparing both.
+  explicit NullGraphics(const std::vector<VectorSpriteArt>& art);
   NullGraphics(const std::filesystem::path& assets, Log* log);
 
   void beginFrame(const Camera& camera, int windowW, int windowH) override;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/builtin_sprites.h"
-#include "platform/svg_sprites.h"
+#include "platform/core/builtin_sprites.h"
+#include "platform/core/svg_sprite_table.h"
 
 // The page's side of every call is Module.zg in web/zerindel-page.js.
 // clang-format off

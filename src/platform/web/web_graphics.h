@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/sprite_table.h"
+#include "platform/core/graphics.h"
+#include "platform/core/log.h"
+#include "platform/core/sprite_table.h"
 
 // Drawing on the page's canvas 2D context. The page script (web/zerindel-page.js) holds the
 // canvases: the visible one, one per off-screen image and the sprite renderings with their

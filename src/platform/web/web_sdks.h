@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdk_simulated.h"
+#include "platform/sim/sdk_simulated.h"
 
 // The page's portal bridge (Module.portal in web/zerindel-page.js) behind the portal's
 // interface: when the page carries the portal's own SDK script, the calls go to it and its

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/runtime.h"
-#include "platform/storage.h"
-#include "platform/system.h"
+#include "platform/core/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/storage.h"
+#include "platform/core/system.h"
 
 // The services of a browser page behind the game's platform interfaces. Each calls into the
 // page script (web/zerindel-page.js); answers that come later (dialogs) arrive through the

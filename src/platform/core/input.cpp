@@ -1,0 +1,34 @@
+#include "platform/core/input.h"
+
+#include <cctype>
+
+namespace {
+struct Named {
+  const char* name;
+  int key;
+};
+constexpr Named kNamed[] = {{"space", Key_Space},   {"left", Key_Left},   {"right", Key_Right},
+                            {"up", Key_Up},         {"down", Key_Down},   {"shift", Key_Shift},
+                            {"escape", Key_Escape}, {"enter", Key_Enter}, {"f11", Key_F11}};
+}  // namespace
+
+int keyFromName(std::string_view name) {
+  if (name.size() == 1) {
+    unsigned char c = static_cast<unsigned char>(name[0]);
+    if (std::isalpha(c)) return std::toupper(c);
+    if (std::isdigit(c)) return c;
+  }
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& n : kNamed)
+    if (lower == n.name) return n.key;
+  return -1;
+}
+
+std::string keyName(int key) {
+  for (const auto& n : kNamed)
+    if (n.key == key) return n.name;
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+    return std::string(1, static_cast<char>(std::tolower(key)));
+  return "";
+}

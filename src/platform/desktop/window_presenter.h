@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/log.h"
+
+struct SDL_Window;
+
+// How finished frames reach the window.
+enum class Renderer {
+  Software,  // copied into the window's own surface: no OpenGL, little memory, quick to start
+  Gl,        // SDL's accelerated renderer, streaming each frame into a texture
+};
+
+// "software" or "gl"; no value for any other name.
+std::optional<Renderer> rendererNamed(std::string_view name);
+
+// Puts frames (premultiplied ARGB32 rows, opaque) on a window and tells its size in pixels,
+// which is the size frames should be drawn at.
+class WindowPresenter {
+ public:
+  virtual ~WindowPresenter() = default;
+  virtual int pixelWidth() const = 0;
+  virtual int pixelHeight() const = 0;
+  // Shows a frame; one of another size than the window is stretched over it.
+  virtual void present(const unsigned char* data, int stride, int w, int h) = 0;
+  // Shows the last frame presented again (the window was uncovered or restored).
+  virtual void repaint() = 0;
+
+  // The presenter of that kind for the window, or null with the reason on `error`. Where the
+  // window has no surface of its own, SDL's renderer stands in; where that has no accelerated
+  // renderer, SDL's software one does.
+  static std::unique_ptr<WindowPresenter> make(SDL_Window* window, Renderer kind, Log* log,
+                                               std::string& error);
+};
