@@ -5,8 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev
-  libcairo2-dev libpango1.0-dev libfontconfig-dev librsvg2-dev
+  libsdl2-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev
+  python3-svgelements  # the build's art converter
+  librsvg2-dev         # only the test that compares the art's rendering with librsvg's
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
@@ -17,7 +19,7 @@ packages=(
 )
 # The browser build and its test, only for `make web`, `make serve` and `make test-web`.
 if [[ "${1:-}" == "--web" ]]; then
-  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 emscripten nodejs chromium)
+  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 python3-svgelements emscripten nodejs chromium)
   command -v npm >/dev/null 2>&1 || packages+=(npm)  # node's own npm serves as well
 fi
 

@@ -11,7 +11,7 @@ parser. svgelements parses the geometry, the transforms and the colours; which e
 attributes the table carries is decided here, and anything else stops the build with one line
 naming the file, the element and the attribute, so art never silently draws differently.
 
-The stream's operation codes are those of src/platform/vector_art.h and of the page script.
+The stream's operation codes are those of src/platform/core/vector_art.h and of the page script.
 """
 import math
 import os
@@ -28,7 +28,8 @@ SVG_NS = "{http://www.w3.org/2000/svg}"
 XLINK_HREF = "{http://www.w3.org/1999/xlink}href"
 
 # Operation codes; the numbers are the table's format, shared with vector_art.h and the page.
-OP_MATRIX, OP_PATH, OP_FILL, OP_STROKE, OP_LAYER, OP_BLUR, OP_SHADOW, OP_MASK, OP_END_MASK, OP_END_LAYER = range(1, 11)
+(OP_MATRIX, OP_PATH, OP_FILL, OP_STROKE, OP_LAYER, OP_BLUR, OP_SHADOW, OP_MASK, OP_END_MASK, OP_END_LAYER, OP_SAVE,
+ OP_RESTORE, OP_CLIP) = range(1, 14)
 SEG_MOVE, SEG_LINE, SEG_CURVE, SEG_CLOSE = range(4)
 PAINT_SOLID, PAINT_LINEAR, PAINT_RADIAL = range(3)
 COMPOSE_OVER, COMPOSE_OUT, COMPOSE_IN = range(3)
@@ -338,6 +339,37 @@ def shape_path(node):
     node.fail("is not a shape")
 
 
+def arc_curves(arc):
+    """An elliptical arc as cubic curves, one per quarter turn at most, with the usual handle length
+    4/3 tan(angle / 4): the curves cairo and librsvg make of the same arc."""
+    pieces = max(1, int(math.ceil(abs(arc.sweep) / (math.pi / 2 + 0.001))))
+    theta = arc.get_rotation()
+    cos_r, sin_r = math.cos(theta), math.sin(theta)
+    cx, cy, rx, ry = arc.center.x, arc.center.y, arc.rx, arc.ry
+
+    def at(t):
+        x, y = rx * math.cos(t), ry * math.sin(t)
+        return (cx + cos_r * x - sin_r * y, cy + sin_r * x + cos_r * y)
+
+    def towards(t):
+        x, y = -rx * math.sin(t), ry * math.cos(t)
+        return (cos_r * x - sin_r * y, sin_r * x + cos_r * y)
+
+    step = arc.sweep / pieces
+    k = 4.0 / 3.0 * math.tan(step / 4)
+    t = arc.get_start_t()
+    out = []
+    for i in range(pieces):
+        t1 = t + step
+        p0, p3 = at(t), at(t1)
+        if i == pieces - 1:
+            p3 = (arc.end.x, arc.end.y)
+        d0, d1 = towards(t), towards(t1)
+        out.append((p0[0] + k * d0[0], p0[1] + k * d0[1], p3[0] - k * d1[0], p3[1] - k * d1[1], p3[0], p3[1]))
+        t = t1
+    return out
+
+
 def segments(node, path):
     """The path as moves, lines, cubic curves and closes, in the element's own units."""
     out = []
@@ -359,10 +391,7 @@ def segments(node, path):
             if seg.rx == 0 or seg.ry == 0:
                 out.append((SEG_LINE, (seg.end.x, seg.end.y)))
                 continue
-            # A curve per quarter turn at most, as cairo and the browsers split arcs.
-            pieces = max(1, int(math.ceil(abs(seg.sweep) / (math.pi / 2 + 0.001))))
-            for c in seg.as_cubic_curves(pieces):
-                out.append((SEG_CURVE, (c.control1.x, c.control1.y, c.control2.x, c.control2.y, c.end.x, c.end.y)))
+            out.extend((SEG_CURVE, c) for c in arc_curves(seg))
         else:
             node.fail("path segment %s cannot be carried" % type(seg).__name__)
     if not out:
@@ -469,8 +498,18 @@ class Group:
         self.clip = None  # list of (segs, matrix, rule)
         self.mask = None  # (Group of the mask's content, region)
 
+    # A clip of one shape is a clip of the drawing (as renderers do it, so edges that the clip
+    # and a shape share are smoothed once); a clip of several is a mask.
+    def plain_clip(self):
+        return self.clip is not None and len(self.clip) == 1
+
     def needs_layer(self):
-        return self.opacity < 1 or self.effect is not None or self.clip is not None or self.mask is not None
+        return (
+            self.opacity < 1
+            or self.effect is not None
+            or (self.clip is not None and not self.plain_clip())
+            or self.mask is not None
+        )
 
 
 class Converter:
@@ -834,6 +873,12 @@ class Converter:
 
     def emit_group(self, g, ops, state):
         layer = g.needs_layer()
+        if g.plain_clip():
+            segs, m, rule = g.clip[0]
+            ops.append([OP_SAVE])
+            self.emit_matrix(m, ops)
+            self.emit_path(segs, ops)
+            ops.append([OP_CLIP, rule])
         if layer:
             ops.append([OP_LAYER])
         for c in g.children:
@@ -841,8 +886,12 @@ class Converter:
                 self.emit_item(c, ops, COMPOSE_OVER)
             else:
                 self.emit_group(c, ops, state)
-        if not layer:
-            return
+        if layer:
+            self.emit_compositing(g, ops)
+        if g.plain_clip():
+            ops.append([OP_RESTORE])
+
+    def emit_compositing(self, g, ops):
         if g.effect is not None:
             e = g.effect
             self.emit_matrix(g.matrix, ops)
@@ -852,7 +901,7 @@ class Converter:
                 ops.append([OP_SHADOW, e[1], e[2], e[3], e[4]] + list(rgba_out(e[5])))
         if g.region is not None and g.effect is not None:
             self.emit_rect_keep(g.region, g.matrix, ops)
-        if g.clip is not None:
+        if g.clip is not None and not g.plain_clip():
             ops.append([OP_MASK])
             for segs, m, rule in g.clip:
                 self.emit_matrix(m, ops)
@@ -988,7 +1037,7 @@ def main():
         sys.exit("svg_art.py: %s" % e)
     lines = [
         "// Generated by scripts/svg_art.py from the SVG files of assets/art; do not edit.",
-        '#include "platform/vector_art.h"',
+        '#include "platform/core/vector_art.h"',
         "",
         "namespace {",
         "",
