@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Converts the game's SVG art into the vector table the program draws.
 
-    svg_art.py ART_FOLDER OUT_CPP
+    svg_art.py ART_FOLDER OUT_CPP [FUNCTION]
+
+FUNCTION names the table's function (vectorArtTable, the game's art, unless given).
 
 Every ART_FOLDER/*.svg becomes one entry of a generated C++ table: its viewBox size and a stream
 of drawing operations (paths with their fills and strokes, gradients, layers with opacity,
@@ -539,7 +541,7 @@ class Converter:
             base = Matrix("translate(%r %r)" % (-box[0], -box[1]))
         top = self.group(root, base, dict(INHERITED), in_mask=False)
         ops = []
-        self.emit_group(top, ops, None)
+        self.emit_group(top, ops)
         return box[2], box[3], ops
 
     # Inherited properties of a node, given its parent's.
@@ -600,6 +602,8 @@ class Converter:
         stroke = self.paint(node, "stroke", style, segs, matrix, in_mask)
         if stroke is not None and style_number(node, style, "stroke-width") <= 0:
             stroke = None
+        if stroke is not None and stroke["kind"] == PAINT_RADIAL and stroke["matrix"] != (1.0, 0.0, 0.0, 1.0, 0.0, 0.0):
+            node.fail("a radial gradient stretched unevenly cannot paint a stroke in the art table")
         item = Item(node, segs, matrix, fill, stroke, style)
         g = Group(node, matrix)
         g.children.append(item)
@@ -871,7 +875,7 @@ class Converter:
 
     # --- emitting ---
 
-    def emit_group(self, g, ops, state):
+    def emit_group(self, g, ops):
         layer = g.needs_layer()
         if g.plain_clip():
             segs, m, rule = g.clip[0]
@@ -885,7 +889,7 @@ class Converter:
             if isinstance(c, Item):
                 self.emit_item(c, ops, COMPOSE_OVER)
             else:
-                self.emit_group(c, ops, state)
+                self.emit_group(c, ops)
         if layer:
             self.emit_compositing(g, ops)
         if g.plain_clip():
@@ -1021,9 +1025,10 @@ def short(v):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     folder, out_path = sys.argv[1:3]
+    function = sys.argv[3] if len(sys.argv) == 4 else "vectorArtTable"
     files = sorted(f for f in os.listdir(folder) if f.endswith(".svg"))
     if not files:
         sys.exit("svg_art.py: no SVG files in %s" % folder)
@@ -1052,7 +1057,7 @@ def main():
     lines.append("constexpr VectorArt kTable[] = {")
     for i, (name, w, h, ops) in enumerate(entries):
         lines.append('    {"%s", %s, %s, kArt%d},' % (name, short(w), short(h), i))
-    lines += ["};", "", "}  // namespace", "", "std::span<const VectorArt> vectorArtTable() {", "  return kTable;", "}", ""]
+    lines += ["};", "", "}  // namespace", "", "std::span<const VectorArt> %s() {" % function, "  return kTable;", "}", ""]
     text = "\n".join(lines)
     tmp = out_path + ".tmp"
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "frame_pixels.h"
-#include "platform/desktop/graphics_cairo.h"
 #include "platform/core/svg_sprite_table.h"
+#include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/graphics_null.h"
 
 namespace fs = std::filesystem;

@@ -88,7 +88,8 @@ Difference compare(const Image& a, const Image& b) {
   if (a.w != b.w || a.h != b.h) return {1, 255, a.w * a.h};
   for (std::size_t i = 0; i < a.px.size(); ++i) {
     const Px &p = a.px[i], &q = b.px[i];
-    const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+    const int most =
+        std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
     d.largest = std::max(d.largest, most);
     if (most > kRounding) ++d.offPixels;
   }
@@ -112,6 +113,9 @@ constexpr double kScales[] = {0.5, 1.5, 4};
 
 }  // namespace
 
+// The fixture art of tests/fixtures/art, converted by the same build step.
+std::span<const VectorArt> fixtureArtTable();
+
 TEST(VectorArt, EverySvgFileIsConvertedOnceAndEveryStreamIsWellFormed) {
   std::set<std::string> files, names;
   for (const auto& f : fs::directory_iterator(ZERINDEL_TEST_ART))
@@ -132,12 +136,32 @@ TEST(VectorArt, EveryFileDrawsAsLibrsvgDrawsItAtThreeScales) {
   for (const VectorArt& a : vectorArtTable()) {
     for (double scale : kScales) {
       SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(scale));
-      const std::optional<Image> expected = librsvg(fs::path(ZERINDEL_TEST_ART) / (std::string(a.name) + ".svg"),
-                                                    a.w, a.h, scale);
+      const std::optional<Image> expected =
+          librsvg(fs::path(ZERINDEL_TEST_ART) / (std::string(a.name) + ".svg"), a.w, a.h, scale);
       ASSERT_TRUE(expected) << "librsvg cannot draw the file";
       const Difference d = compare(ours(a, a.ops, scale), *expected);
-      EXPECT_TRUE(samePicture(d)) << d.offPixels << " pixels (" << d.offShare * 100 << " %) differ by more than "
-                                  << kRounding << ", the most by " << d.largest;
+      EXPECT_TRUE(samePicture(d)) << d.offPixels << " pixels (" << d.offShare * 100
+                                  << " %) differ by more than " << kRounding << ", the most by " << d.largest;
+    }
+  }
+}
+
+// What the game's art does not use yet is carried as faithfully: dashed and gradient strokes, a
+// clip, a mask with a black stroke, an even-odd fill, a radial gradient with its focal point off
+// centre, a blur of two deviations on a reused shape, all under a group's opacity.
+TEST(VectorArt, TheFixtureOfEveryFeatureDrawsAsLibrsvgDrawsItAtThreeScales) {
+  ASSERT_FALSE(fixtureArtTable().empty());
+  for (const VectorArt& a : fixtureArtTable()) {
+    std::string why;
+    EXPECT_TRUE(vectorArtWellFormed(a.ops, &why)) << a.name << ": " << why;
+    for (double scale : kScales) {
+      SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(scale));
+      const std::optional<Image> expected =
+          librsvg(fs::path(ZERINDEL_TEST_FIXTURE_ART) / (std::string(a.name) + ".svg"), a.w, a.h, scale);
+      ASSERT_TRUE(expected) << "librsvg cannot draw the file";
+      const Difference d = compare(ours(a, a.ops, scale), *expected);
+      EXPECT_TRUE(samePicture(d)) << d.offPixels << " pixels (" << d.offShare * 100
+                                  << " %) differ by more than " << kRounding << ", the most by " << d.largest;
     }
   }
 }
@@ -151,7 +175,8 @@ TEST(VectorArt, TheComparisonCatchesAWrongColourAMissingShapeAndAShiftedPath) {
   // Where the red stripe is: its fill, and the path before it.
   std::vector<std::size_t> paths, fills;
   for (std::size_t i = 0; i < good.size(); ++i) {
-    if (good[i] == vector_art::Path && i + 3 < good.size() && good[i + 2] == vector_art::Move) paths.push_back(i);
+    if (good[i] == vector_art::Path && i + 3 < good.size() && good[i + 2] == vector_art::Move)
+      paths.push_back(i);
     if (good[i] == vector_art::Fill && i + 7 < good.size() && good[i + 2] == vector_art::Over &&
         good[i + 3] == vector_art::Solid && good[i + 4] == 221 && good[i + 5] == 0 && good[i + 7] == 1)
       fills.push_back(i);
@@ -209,11 +234,12 @@ TEST(VectorArt, StreamsThatEndEarlyOrNestBadlyAreNotWellFormed) {
   } cases[] = {
       {"nothing", {}, true},
       {"a filled square",
-       {Matrix, 1, 0, 0, 1, 0, 0, Path, 13, Move, 0, 0, Line, 1, 0, Line, 1, 1, Line, 0, 1, Close, Fill, 0, Over,
-        Solid, 255, 0, 0, 1},
+       {Matrix, 1, 0, 0,    1, 0, 0,     Path, 13, Move, 0,     0,   Line, 1, 0,
+        Line,   1, 1, Line, 0, 1, Close, Fill, 0,  Over, Solid, 255, 0,    0, 1},
        true},
       {"a layer with a blur and a mask",
-       {Layer, Blur, 2, 2, Mask, Path, 3, Move, 0, 0, Fill, 0, Over, Solid, 255, 255, 255, 1, EndMask, EndLayer, 1},
+       {Layer, Blur, 2,     2,   Mask, Path, 3, Move,    0,        0, Fill,
+        0,     Over, Solid, 255, 255,  255,  1, EndMask, EndLayer, 1},
        true},
       {"a matrix cut short", {Matrix, 1, 0, 0}, false},
       {"a path longer than the stream", {Path, 9, Move, 0, 0}, false},
@@ -259,10 +285,12 @@ TEST(VectorArt, ASpriteWithoutArtOfItsShapeIsLeftOutWithOneLogLine) {
   const std::vector<SvgSpriteArt> sprites = svgSpriteArt(table, &log);
   std::set<std::string> kept;
   for (const SvgSpriteArt& s : sprites) kept.insert(s.entry.name);
-  for (const char* gone : {"Spr_Flag_fr", "Spr_Flag_it", "Spr_Sound"}) EXPECT_EQ(kept.count(gone), 0u) << gone;
+  for (const char* gone : {"Spr_Flag_fr", "Spr_Flag_it", "Spr_Sound"})
+    EXPECT_EQ(kept.count(gone), 0u) << gone;
   EXPECT_EQ(kept.size(), svgSpriteTable().size() - 3);
   ASSERT_EQ(log.lines.size(), 3u);
-  for (const char* file : {"Spr_Flag_fr.svg", "Spr_Flag_it.svg", "Spr_Sound_1.svg"}) EXPECT_TRUE(log.mentions(file)) << file;
+  for (const char* file : {"Spr_Flag_fr.svg", "Spr_Flag_it.svg", "Spr_Sound_1.svg"})
+    EXPECT_TRUE(log.mentions(file)) << file;
 }
 
 // The blur stays where its coverage was: a square's total weight is kept, spread symmetrically.
@@ -283,8 +311,8 @@ TEST(VectorArt, ABlurKeepsTheWeightOfWhatItSpreads) {
       }
     EXPECT_NEAR(total, 64 * 255, 64 * 255 * 0.03);
     EXPECT_NEAR(left, right, 64 * 255 * 0.03);
-    EXPECT_LT(px[32 * n + 28] >> 24, 255u);  // the square's edge spreads out...
+    EXPECT_LT(px[32 * n + 28] >> 24, 255u);                          // the square's edge spreads out...
     EXPECT_GT(px[32 * n + 27 - static_cast<int>(sigma)] >> 24, 0u);  // ...beyond the next pixel
-    EXPECT_EQ(px[32 * n + 2] >> 24, 0u);                              // and not across the image
+    EXPECT_EQ(px[32 * n + 2] >> 24, 0u);                             // and not across the image
   }
 }

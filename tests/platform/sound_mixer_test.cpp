@@ -52,7 +52,7 @@ TEST(SoundMixer, BusyVoicesGoToEqualOrHigherPriorityTheOldestFirst) {
   const auto high = m.play(&c, 3, false);
   ASSERT_TRUE(low && high);
   EXPECT_NE(*low, *high);
-  EXPECT_FALSE(m.play(&c, 0, false));  // lower than everything playing
+  EXPECT_FALSE(m.play(&c, 0, false));       // lower than everything playing
   const auto equal = m.play(&c, 1, false);  // takes the lowest one's voice
   ASSERT_TRUE(equal);
   EXPECT_NE(*equal, *low);  // the same voice, a new generation

@@ -152,15 +152,17 @@ std::vector<SvgSpriteArt> svgSpriteArt(std::span<const VectorArt> table, Log* lo
       std::string fault;
       if (!art)
         fault = "no art";
-      else if (!(art->w > 0 && art->h > 0) || std::abs(art->w / art->h - entry.w / entry.h) > 0.005 * (entry.w / entry.h))
+      else if (!(art->w > 0 && art->h > 0) ||
+               std::abs(art->w / art->h - entry.w / entry.h) > 0.005 * (entry.w / entry.h))
         fault = "viewBox " + std::to_string(art->w) + " x " + std::to_string(art->h) +
-                " does not have the shape of the box " + std::to_string(entry.w) + " x " + std::to_string(entry.h);
+                " does not have the shape of the box " + std::to_string(entry.w) + " x " +
+                std::to_string(entry.h);
       else if (std::string why; !vectorArtWellFormed(art->ops, &why))
         fault = "broken art: " + why;
       if (!fault.empty()) {
         if (log)
-          log->line("graphics: sprite " + entry.name + " left out: " + svgSpriteFile(entry, f).string() + ": " +
-                    fault);
+          log->line("graphics: sprite " + entry.name + " left out: " + svgSpriteFile(entry, f).string() +
+                    ": " + fault);
         sprite.frames.clear();
         break;
       }

@@ -47,9 +47,9 @@ std::span<const VectorArt> vectorArtTable();
 namespace vector_art {
 inline constexpr int Matrix = 1, Path = 2, Fill = 3, Stroke = 4, Layer = 5, Blur = 6, Shadow = 7, Mask = 8,
                      EndMask = 9, EndLayer = 10, Save = 11, Restore = 12, Clip = 13;
-inline constexpr int Move = 0, Line = 1, Curve = 2, Close = 3;     // path segments
-inline constexpr int Solid = 0, Linear = 1, Radial = 2;            // paints
-inline constexpr int Over = 0, Out = 1, In = 2;                    // how a fill or stroke composes
+inline constexpr int Move = 0, Line = 1, Curve = 2, Close = 3;  // path segments
+inline constexpr int Solid = 0, Linear = 1, Radial = 2;         // paints
+inline constexpr int Over = 0, Out = 1, In = 2;                 // how a fill or stroke composes
 }  // namespace vector_art
 
 // Whether a stream is complete and nests properly; `why` names the first fault.

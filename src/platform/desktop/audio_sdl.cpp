@@ -71,7 +71,8 @@ const SoundClip* SdlAudio::clip(int sound) {
   const std::filesystem::path file = soundFolder_ / ("snd_" + std::to_string(sound) + ".wav");
   auto fail = [&](const std::string& why) -> const SoundClip* {
     missing_.insert(sound);
-    if (log_) log_->line("audio: cannot load sound " + std::to_string(sound) + " from " + file.string() + ": " + why);
+    if (log_)
+      log_->line("audio: cannot load sound " + std::to_string(sound) + " from " + file.string() + ": " + why);
     return nullptr;
   };
   if (sound < 0) return fail("no such sound");

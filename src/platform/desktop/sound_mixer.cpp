@@ -9,7 +9,8 @@ constexpr int kMaxGeneration = 8'000'000;
 }  // namespace
 
 SoundMixer::SoundMixer(int voices, int channels)
-    : voices_(static_cast<std::size_t>(std::clamp(voices, 1, kMaxVoices))), channels_(std::max(channels, 1)) {}
+    : voices_(static_cast<std::size_t>(std::clamp(voices, 1, kMaxVoices))),
+      channels_(std::max(channels, 1)) {}
 
 std::optional<SoundHandle> SoundMixer::play(const SoundClip* clip, int priority, bool loop) {
   if (!clip || clip->samples.empty()) return std::nullopt;

@@ -92,7 +92,8 @@ void convertPixels(cairo_surface_t* s, bool toLinear) {
 void blurLine(std::vector<double>& line, double sigma, std::vector<double>& tmp, std::vector<double>& sums) {
   if (!(sigma > 0)) return;
   if (sigma >= 2) {
-    const int d = static_cast<int>(std::min(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5), double(kLargestBox)));
+    const int d = static_cast<int>(
+        std::min(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5), double(kLargestBox)));
     if (d <= 0) return;
     if (d % 2 == 1) {
       for (int i = 0; i < 3; ++i) {
@@ -363,7 +364,9 @@ class Player {
     cairo_t* c = cr();
     if (!degenerate_ && visible && width > 0) {
       cairo_set_line_width(c, width);
-      cairo_set_line_cap(c, cap == 1 ? CAIRO_LINE_CAP_ROUND : cap == 2 ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_cap(c, cap == 1   ? CAIRO_LINE_CAP_ROUND
+                            : cap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                       : CAIRO_LINE_CAP_BUTT);
       cairo_set_line_join(c, join == 1   ? CAIRO_LINE_JOIN_ROUND
                              : join == 2 ? CAIRO_LINE_JOIN_BEVEL
                                          : CAIRO_LINE_JOIN_MITER);
