@@ -25,18 +25,20 @@ void Game_Edge::onStep() {
 
 void Game_Edge::onDraw() {
   Graphics& g = runtime().graphics();
-  const Color c = drawColor();
-  g.setColor(c);
+  g.setColor(drawColor());
   g.setAlpha(1);
   g.line(X1, Y1, X2, Y2, kWidth);
   if (!arrow()) return;
-  // A head at the middle pointing from the first node to the second, dark on the light edges
-  // and light on the black ones.
+  // A black head at the middle pointing from the first node to the second, as the contact
+  // sheets draw it, in a white rim so it reads on the black edges too.
   const double dx = X2 - X1, dy = Y2 - Y1, len = std::hypot(dx, dy);
   if (len <= 0) return;
   const double ux = dx / len, uy = dy / len, mx = (X1 + X2) / 2, my = (Y1 + Y2) / 2;
-  const double half = kArrowHead / 2;
-  g.setColor(c == colors_basic::black ? colors_basic::white : colors_basic::black);
+  const double half = kArrowHead / 2, rim = kArrowRim;
+  g.setColor(colors_basic::white);
+  g.arrow(mx - ux * (half + rim), my - uy * (half + rim), mx + ux * (half + rim * 1.6),
+          my + uy * (half + rim * 1.6), kArrowHead + 2.6 * rim, 0);
+  g.setColor(colors_basic::black);
   g.arrow(mx - ux * half, my - uy * half, mx + ux * half, my + uy * half, kArrowHead, 0);
 }
 

@@ -22,6 +22,7 @@ class Game_Edge : public Entity {
 
   static constexpr double kWidth = 20;
   static constexpr double kArrowHead = 56;
+  static constexpr double kArrowRim = 6;
   static constexpr int kArrowShownFrames = 30;
 
   int p1 = 0, p2 = 0;

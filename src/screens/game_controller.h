@@ -22,6 +22,8 @@ class Game_Controller : public SolvedListener {
 
   // Loads the current level afresh: a new board, a new chooser, the gameplay-start hook.
   void LoadNewGame();
+  // Every entity of the screen takes its colours again from the palette in force.
+  void recolor();
 };
 
 // Back to the levels screen; a left arrow.

@@ -1,17 +1,19 @@
 #include "screens/popup.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
 #include "records/sound_switch.h"
+#include "screens/buttons.h"
 #include "text/translator.h"
 
 namespace {
 constexpr double kDimAlpha = 0.3;
-constexpr double kTitleBelowTop = 100;
 constexpr double kButtonXscale = 12, kButtonYscale = 5;
+constexpr double kButtonSide = 32;  // the panel image's side at scale 1
 }  // namespace
 
 void Popup::onCreate() {
@@ -101,12 +103,33 @@ void Popup::onDraw() {
   }
 }
 
-bool ItsPopupOn() {
-  return rt().count<Popup>() > 0;
+int Popup::rowUnder(double px, double py, int rows) const {
+  if (px < frameLeft() || px > frameRight()) return -1;
+  for (int row = 0; row < rows; ++row)
+    if (std::abs(py - rowLineY(row)) < kRowReach) return row;
+  return -1;
 }
 
-void Game_Options_Popup::onCreate() {
-  Popup::onCreate();
-  text = Trans("game_options");
-  text_button = Trans("close");
+void Popup::drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::string& label) const {
+  const double ry = rowLineY(row);
+  drawCentered(g, g.sprite("Spr_9slice"), 0, rowIconX(), ry, 3, 3, 0, color);
+  drawCentered(g, icon, frame, rowIconX(), ry);
+  g.setAlpha(1);
+  g.setColor(color);
+  g.text(rowIconX() + 100, ry, label, Font::Font_50, HAlign::Left, VAlign::Middle);
+}
+
+FocusTarget Popup::rowTarget(int row) {
+  const double left = rowIconX() - 60, right = frameRight() - 60;
+  return {this, "row" + std::to_string(row), Rect{left, rowLineY(row) - 60, right - left, 120}, false};
+}
+
+std::vector<FocusTarget> Popup::focusTargets() {
+  if (text_button.empty()) return {};
+  const double w = kButtonXscale * kButtonSide, h = kButtonYscale * kButtonSide;
+  return {{this, "button", Rect{buttonX() - w / 2, buttonY() - h / 2, w, h}, false}};
+}
+
+bool ItsPopupOn() {
+  return rt().count<Popup>() > 0;
 }

@@ -181,6 +181,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
     j["y"] = e->y;
     j["depth"] = e->depth;
     e->dumpFields(j);
+    if (e->keyFocus) {
+      j["focus"] = true;
+      if (!e->keyFocusPart.empty()) j["focus_part"] = e->keyFocusPart;
+    }
     list.push_back(std::move(j));
   }
   out["entities"] = std::move(list);
@@ -195,6 +199,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   for (const auto& [key, report] : r.reports()) out[key] = report();
   out["solution"] = r.level > 0 ? solutionOfLevel(r.level) : nlohmann::ordered_json();
   out["log"] = game->log.takeRecent();
+  for (const auto& [key, report] : r.trailingReports()) out[key] = report();
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->dumpText.c_str();
 }

@@ -43,12 +43,17 @@ std::vector<SvgSpriteEntry> makeTable() {
       {"Spr_Sound", 64, 64, 32, 32, 2},
       {"Spr_Privacy", 64, 64, 32, 32, 1},
       {"Spr_Languaje", 64, 64, 32, 32, 1},
+      // Game options rows.
+      {"Spr_Directions", 64, 64, 32, 32, 1},
+      {"Spr_Contrast", 64, 64, 32, 32, 1},
       {"Spr_Review_star", 150, 150, 75, 75, 1},
   };
   // The language chooser's flags, in their own colours, in the chooser's order.
   for (const char* iso :
        {"en", "es", "ru", "pt", "de", "fr", "it", "pl", "ar", "id", "no", "tl", "sv", "fi", "hr"})
     t.push_back({std::string("Spr_Flag_") + iso, 120, 80, 60, 40, 1});
+  // The ring round the current language's flag, white to take the chooser's colour.
+  t.push_back({"Spr_Flag_Ring", 136, 96, 68, 48, 1});
   return t;
 }
 

@@ -142,6 +142,10 @@ nlohmann::ordered_json HeadlessDriver::dump() {
     j["y"] = e->y;
     j["depth"] = e->depth;
     e->dumpFields(j);
+    if (e->keyFocus) {
+      j["focus"] = true;
+      if (!e->keyFocusPart.empty()) j["focus_part"] = e->keyFocusPart;
+    }
     list.push_back(std::move(j));
   }
   out["entities"] = std::move(list);
@@ -166,6 +170,7 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json calls = nlohmann::ordered_json::array();
   for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
   out["sdk"] = std::move(calls);
+  for (const auto& [key, report] : runtime_->trailingReports()) out[key] = report();
   return out;
 }
 
