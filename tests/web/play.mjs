@@ -268,7 +268,9 @@ try {
     check(compared > 0 && far.length === 0, `every sprite frame draws as librsvg draws its file (${compared} drawings)` +
           (far.length ? ': ' + far.join('; ') : ''));
     // The comparison tells a changed drawing apart: the German flag with its red stripe in
-    // another colour, missing, or moved by half a unit or one.
+    // another colour or missing, at every scale, or moved by half a unit or one wherever that
+    // is a pixel and a half or more (a smaller move passes for antialiasing: every pixel may
+    // take a value found within one pixel of it; the desktop's comparison is the exact one).
     const flag = sprites.find((s) => s.name === 'Spr_Flag_de');
     if (check(!!flag, 'the German flag has its art')) {
       const good = flag.ops[0];
@@ -291,21 +293,24 @@ try {
             for (let k = 1; k < coords; k += 2) moved[i + 1 + k] += shift;
             i += 1 + coords;
           }
-          changes.push([`a path moved ${shift} unit`, moved]);
+          changes.push([`a path moved ${shift} unit`, moved, shift]);
         }
       }
-      const cases = [], what = [];
+      const cases = [], what = [], caught = [];
       for (const scale of ART_SCALES) {
         const png = librsvgPng(join(artFolder, 'Spr_Flag_de.svg'), scale);
         cases.push({ name: 'Spr_Flag_de', frame: 0, scale, png, ops: good });
         what.push(`the flag itself at ${scale}`);
-        for (const [change, ops] of changes) {
+        caught.push(false);
+        for (const [change, ops, shift] of changes) {
+          if (shift !== undefined && shift * scale < 1.5) continue;
           cases.push({ name: 'Spr_Flag_de', frame: 0, scale, png, ops });
           what.push(`${change} at ${scale}`);
+          caught.push(true);
         }
       }
       const results = await artDifferences(page, cases, ART_TOLERANCE);
-      const wrong = results.map((r, i) => (sameArt(r) === what[i].startsWith('the flag itself') ? null : `${what[i]} (${r.off} of ${r.pixels} off)`))
+      const wrong = results.map((r, i) => (sameArt(r) !== caught[i] ? null : `${what[i]} (${r.off} of ${r.pixels} off)`))
         .filter(Boolean);
       check(changes.length === 4 && wrong.length === 0,
             'the comparison passes the flag and catches a wrong colour, a missing shape and a moved path' +
