@@ -467,11 +467,12 @@
       ctx.save();
     },
     endFrame() {},
-    setSpace(space, guiW, guiH, guiPort) {
+    setSpace(space, guiW, guiH, guiPort, zoom) {
       this.space = space;
       this.guiW = guiW;
       this.guiH = guiH;
       this.guiPort = guiPort;
+      this.zoom = zoom || [1, 0, 0];
       this.applySpace();
     },
     applySpace() {
@@ -484,6 +485,12 @@
         ctx.clip();
         const sx = f.pw / f.vw, sy = f.ph / f.vh;
         ctx.setTransform(sx, 0, 0, sy, f.px - f.vx * sx, f.py - f.vy * sy);
+        const [zoom, zx, zy] = this.zoom || [1, 0, 0];
+        if (zoom !== 1) {
+          ctx.translate(zx, zy);
+          ctx.scale(zoom, zoom);
+          ctx.translate(-zx, -zy);
+        }
       } else if (this.space === 1 && this.guiPort) {
         const [x, y, w, h] = this.guiPort;
         ctx.beginPath();
@@ -750,7 +757,7 @@
     textHeight(text, size) {
       return text.split('\n').length * this.lineMetrics(size).height;
     },
-    text(x, y, text, size, h, v, r, g, b, a) {
+    text(x, y, text, size, h, v, r, g, b, a, shadow) {
       const ctx = this.cur();
       const lines = text.split('\n');
       const widths = this.lineWidths(lines, size);
@@ -764,11 +771,24 @@
       ctx.textBaseline = 'alphabetic';
       // The browser shapes and orders each line; a line that begins right to left reads so.
       ctx.direction = /^[^A-Za-z\u00C0-\u024F\u0400-\u04FF]*[\u0590-\u08FF\uFB1D-\uFEFC]/.test(text) ? 'rtl' : 'ltr';
+      if (shadow) {
+        // A soft dark shadow a little below the text; its offset and blur are device pixels.
+        const t = ctx.getTransform(), unit = Math.hypot(t.c, t.d);
+        ctx.shadowColor = 'rgba(0, 0, 13, ' + (0.5 * a) + ')';
+        ctx.shadowBlur = 4 * unit;
+        ctx.shadowOffsetX = 0;
+        ctx.shadowOffsetY = 4 * unit;
+      }
       lines.forEach((line, i) => {
         if (!line.length) return;
         const lx = left + (h === 0 ? 0 : h === 1 ? (blockW - widths[i]) / 2 : blockW - widths[i]);
         ctx.fillText(line, lx, top + i * m.height + m.ascent);
       });
+      if (shadow) {
+        ctx.shadowColor = 'rgba(0, 0, 0, 0)';
+        ctx.shadowBlur = 0;
+        ctx.shadowOffsetY = 0;
+      }
       ctx.direction = 'ltr';
     },
 
@@ -848,7 +868,7 @@
         .then((b) => { this.buffers[number] = b; })
         .catch(() => log('sound ' + number + ' could not be decoded'));
     },
-    play(sound, priority, loop) {
+    play(sound, priority, loop, gain) {
       const ctx = this.ctx, buffer = this.buffers[sound];
       if (!ctx || !buffer) return 0;
       this.voices = this.voices.filter((v) => !v.ended);
@@ -864,7 +884,14 @@
       const source = ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
-      source.connect(ctx.destination);
+      if (gain !== undefined && gain < 1) {
+        const level = ctx.createGain();
+        level.gain.value = Math.max(0, gain);
+        source.connect(level);
+        level.connect(ctx.destination);
+      } else {
+        source.connect(ctx.destination);
+      }
       const voice = { source, priority, handle: this.next++, ended: false };
       source.onended = () => { voice.ended = true; };
       source.start();

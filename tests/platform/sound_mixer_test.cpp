@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -77,4 +78,34 @@ TEST(SoundMixer, NothingToPlayOrAStrangeHandleIsNone) {
   EXPECT_FALSE(m.play(&empty, 1, false));
   for (SoundHandle h : {0, -1, 1, 255, SoundMixer::kMaxVoices * 3 + 7}) EXPECT_FALSE(m.playing(h)) << h;
   EXPECT_EQ(mixed(m, 2), (std::vector<std::int16_t>{0, 0}));
+}
+
+// A sound in the background plays at its gain, rounded to the nearest step; a gain outside 0..1
+// is held to it (and one that is not a number plays at full level).
+TEST(SoundMixer, AGainScalesASoundsSamples) {
+  const SoundClip c = clipOf({1000, -1000, 32767, -32768, 3});
+  const struct {
+    double gain;
+    std::vector<std::int16_t> heard;
+  } cases[] = {
+      {1, {1000, -1000, 32767, -32768, 3}},
+      {0.5, {500, -500, 16384, -16384, 2}},
+      {1.0 / 3, {333, -333, 10920, -10920, 1}},  // a gain step of 1365 / 4096
+      {0, {0, 0, 0, 0, 0}},
+      {-2, {0, 0, 0, 0, 0}},
+      {7, {1000, -1000, 32767, -32768, 3}},
+      {std::nan(""), {1000, -1000, 32767, -32768, 3}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.gain);
+    SoundMixer m(1, 1);
+    ASSERT_TRUE(m.play(&c, 1, false, k.gain));
+    EXPECT_EQ(mixed(m, 5), k.heard);
+  }
+  // Two sounds at their own gains add up.
+  SoundMixer m(2, 1);
+  const SoundClip d = clipOf({2000, 2000});
+  ASSERT_TRUE(m.play(&d, 1, false, 0.25));
+  ASSERT_TRUE(m.play(&d, 1, false, 0.5));
+  EXPECT_EQ(mixed(m, 2), (std::vector<std::int16_t>{1500, 1500}));
 }

@@ -103,11 +103,15 @@ const SoundClip* SdlAudio::clip(int sound) {
 }
 
 std::optional<SoundHandle> SdlAudio::play(int sound, int priority, bool loop) {
+  return playWithGain(sound, priority, loop, 1);
+}
+
+std::optional<SoundHandle> SdlAudio::playWithGain(int sound, int priority, bool loop, double gain) {
   if (!device_) return std::nullopt;
   const SoundClip* c = clip(sound);
   if (!c) return std::nullopt;
   DeviceLock lock(device_);
-  return mixer_->play(c, priority, loop);
+  return mixer_->play(c, priority, loop, gain);
 }
 
 void SdlAudio::stopAll() {

@@ -1,6 +1,7 @@
 #include "platform/desktop/sound_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A handle carries its voice in the low bits and the voice's generation above them, so a
@@ -12,7 +13,7 @@ SoundMixer::SoundMixer(int voices, int channels)
     : voices_(static_cast<std::size_t>(std::clamp(voices, 1, kMaxVoices))),
       channels_(std::max(channels, 1)) {}
 
-std::optional<SoundHandle> SoundMixer::play(const SoundClip* clip, int priority, bool loop) {
+std::optional<SoundHandle> SoundMixer::play(const SoundClip* clip, int priority, bool loop, double gain) {
   if (!clip || clip->samples.empty()) return std::nullopt;
   int target = -1;
   for (int i = 0; i < voices() && target < 0; ++i)
@@ -30,6 +31,8 @@ std::optional<SoundHandle> SoundMixer::play(const SoundClip* clip, int priority,
   v.at = 0;
   v.loop = loop;
   v.priority = priority;
+  v.gain =
+      static_cast<int>(std::lround((std::isfinite(gain) ? std::clamp(gain, 0.0, 1.0) : 1.0) * kUnitGain));
   v.started = ++plays_;
   v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
   return v.generation * kMaxVoices + target;
@@ -56,7 +59,12 @@ void SoundMixer::mix(std::int16_t* out, int frames) {
     while (v.clip && i < n) {
       const std::vector<std::int16_t>& s = v.clip->samples;
       const std::size_t take = std::min(n - i, s.size() - v.at);
-      for (std::size_t k = 0; k < take; ++k) sum_[i + k] += s[v.at + k];
+      if (v.gain == kUnitGain) {
+        for (std::size_t k = 0; k < take; ++k) sum_[i + k] += s[v.at + k];
+      } else {
+        // A sample times the gain, rounded to the nearest (an arithmetic shift floors).
+        for (std::size_t k = 0; k < take; ++k) sum_[i + k] += (s[v.at + k] * v.gain + kUnitGain / 2) >> 12;
+      }
       i += take;
       v.at += take;
       if (v.at >= s.size()) {

@@ -20,8 +20,8 @@ class SoundMixer {
 
   // A free voice if there is one; else a sound of equal or higher priority takes the voice of
   // the lowest-priority sound (the oldest of those), and a lower one is not played. The clip
-  // must outlive its playing.
-  std::optional<SoundHandle> play(const SoundClip* clip, int priority, bool loop);
+  // must outlive its playing. `gain` (0 to 1, clamped) scales the sound's samples.
+  std::optional<SoundHandle> play(const SoundClip* clip, int priority, bool loop, double gain = 1);
   void stopAll();
   // Whether the sound behind `handle` still plays (false once it ended or its voice was taken).
   bool playing(SoundHandle handle) const;
@@ -31,11 +31,13 @@ class SoundMixer {
   void mix(std::int16_t* out, int frames);
 
  private:
+  static constexpr int kUnitGain = 1 << 12;
   struct Voice {
     const SoundClip* clip = nullptr;  // null: free
     std::size_t at = 0;
     bool loop = false;
     int priority = 0;
+    int gain = kUnitGain;   // in 1/kUnitGain steps
     long long started = 0;  // play order, to take the oldest of equals
     int generation = 0;
   };
