@@ -7,12 +7,17 @@
 #include <initializer_list>
 
 #include "platform/core/builtin_sprites.h"
-#include "platform/core/svg_sprite_table.h"
+#include "platform/core/vector_art.h"
 
 // The page's side of every call is Module.zg in web/zerindel-page.js.
 // clang-format off
 EM_JS(void, zg_begin_frame, (double vx, double vy, double vw, double vh, double px, double py, double pw, double ph, int ww, int wh), {
   Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh);
+});
+EM_JS(void, zg_begin_frame_in, (double vx, double vy, double vw, double vh, double px, double py, double pw, double ph, int ww, int wh, const int* rects, int n), {
+  const r = [];
+  for (let i = 0; i < n; ++i) r.push(Array.from(HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4)));
+  Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh, r);
 });
 EM_JS(void, zg_end_frame, (), { Module.zg.endFrame(); });
 EM_JS(void, zg_space, (int space, double guiW, double guiH, int ported, double gx, double gy, double gw, double gh, double zoom, double zx, double zy), {
@@ -34,7 +39,9 @@ EM_JS(void, zg_rectangle, (double x1, double y1, double x2, double y2, int outli
 EM_JS(void, zg_define_sprite, (int id, const char* name, double w, double h, int frames, double slice), {
   Module.zg.defineSprite(id, UTF8ToString(name), w, h, frames, slice);
 });
-EM_JS(void, zg_sprite_file, (int id, int frame, const char* path), { Module.zg.spriteFile(id, frame, UTF8ToString(path)); });
+EM_JS(void, zg_sprite_art, (int id, int frame, double w, double h, const float* ops, int n), {
+  Module.zg.spriteArt(id, frame, w, h, HEAPF32.slice(ops >> 2, (ops >> 2) + n));
+});
 EM_JS(void, zg_sprite, (int id, int frame, double x, double y, double xs, double ys, double angle, double ox, double oy, int r, int g, int b, double a), {
   Module.zg.drawSprite(id, frame, x, y, xs, ys, angle, ox, oy, r, g, b, a);
 });
@@ -74,26 +81,18 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-WebGraphics::WebGraphics(Log* log, const std::filesystem::path& assets) : log_(log) {
+WebGraphics::WebGraphics(Log* log) : log_(log) {
   for (const SpriteShape& s : builtinSpriteShapes())
     registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames, s.slice);
-  // The page has read every file of art/ into an image before the game starts; a sprite whose
-  // files are not all there is left out, as on the desktop.
-  for (const SvgSpriteEntry& entry : svgSpriteTable()) {
-    bool complete = true;
-    for (int f = 0; f < entry.frames && complete; ++f) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(entry, f), ec)) {
-        say("graphics: sprite " + entry.name + " left out: " + (assets / svgSpriteFile(entry, f)).string() +
-            ": missing");
-        complete = false;
-      }
+  // The converted art goes to the page once; it builds its paths from it and draws them at
+  // whatever scale a sprite is shown.
+  for (const SvgSpriteArt& sprite : svgSpriteArt(log_)) {
+    const SvgSpriteEntry& e = sprite.entry;
+    const SpriteId id = registerPageSprite(e.name, e.w, e.h, e.originX, e.originY, e.frames);
+    for (int f = 0; f < e.frames && id; ++f) {
+      const VectorArt* art = sprite.frames[static_cast<std::size_t>(f)];
+      zg_sprite_art(id, f, art->w, art->h, art->ops.data(), static_cast<int>(art->ops.size()));
     }
-    if (!complete) continue;
-    const SpriteId id =
-        registerPageSprite(entry.name, entry.w, entry.h, entry.originX, entry.originY, entry.frames);
-    for (int f = 0; f < entry.frames && id; ++f)
-      zg_sprite_file(id, f, svgSpriteFile(entry, f).string().c_str());
   }
 }
 
@@ -146,10 +145,20 @@ void WebGraphics::endFrame() {
   inFrame_ = false;
   lastSkipped_ = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
   if (!lastSkipped_) {
+    damage_.clear();
     if (!sending_) {
+      // A frame like the last one but in a few places is drawn there alone.
+      findDamage();
       const auto& v = start_.v;
-      zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
-                     static_cast<int>(v[9]));
+      if (damage_.empty()) {
+        zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                       static_cast<int>(v[9]));
+      } else {
+        std::vector<int> rects;
+        for (const DamageRect& d : damage_) rects.insert(rects.end(), {d.x, d.y, d.w, d.h});
+        zg_begin_frame_in(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                          static_cast<int>(v[9]), rects.data(), static_cast<int>(damage_.size()));
+      }
       for (const Call& c : calls_) send(c);
     }
     zg_end_frame();
@@ -159,6 +168,15 @@ void WebGraphics::endFrame() {
   std::swap(calls_, lastCalls_);
   lastStart_ = start_;
   haveLast_ = true;
+}
+
+void WebGraphics::redrawLastWhole() {
+  if (!haveLast_ || inFrame_) return;
+  const auto& v = lastStart_.v;
+  zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                 static_cast<int>(v[9]));
+  for (const Call& c : lastCalls_) send(c);
+  zg_end_frame();
 }
 
 void WebGraphics::changed() {
