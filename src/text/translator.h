@@ -6,13 +6,13 @@
 #include <string_view>
 
 // Every text a player sees comes from one table: 16 languages by ISO 639-1 code, each holding
-// the same 25 keys. The table is compiled into the game from assets/text/*.json, so no missing
+// the same 27 keys. The table is compiled into the game from assets/text/*.json, so no missing
 // file can ever leave a player without text.
 
 using TextRecord = std::map<std::string, std::string, std::less<>>;  // text key -> text
 using TextTable = std::map<std::string, TextRecord, std::less<>>;    // language code -> record
 
-// The 25 text keys, in the table's order.
+// The 27 text keys, in the table's order.
 inline constexpr std::string_view kTextKeys[] = {
     "close",
     "credits",
@@ -20,6 +20,8 @@ inline constexpr std::string_view kTextKeys[] = {
     "credits_Programmer",
     "credits_art",
     "credits_project_figures",
+    "custom_figure",
+    "figure_refused",
     "game_options",
     "idiom",
     "level",

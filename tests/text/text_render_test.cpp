@@ -145,8 +145,9 @@ TEST(TextDrawing, WritesTheLanguageSheet) {
   Shaper s;
   CairoGraphics& g = s.graphics();
   const TextTable& table = Translator_Source();
-  // Four by four language blocks; each lists the 25 keys with their texts in Font_30.
-  const int keyW = 420, textW = 960, lineH = 42, blockW = keyW + textW + 40, blockH = 27 * lineH + 30;
+  // Four by four language blocks; each lists every key with its text in Font_30, under the code.
+  const int keys = static_cast<int>(std::size(kTextKeys));
+  const int keyW = 420, textW = 960, lineH = 42, blockW = keyW + textW + 40, blockH = (keys + 2) * lineH + 30;
   const int cols = 4, rows = 4;
   ImageId img = g.createImage(cols * blockW, rows * blockH);
   ASSERT_NE(img, 0);
