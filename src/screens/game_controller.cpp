@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/choose_node.h"
+#include "board/custom_figure.h"
 #include "board/figure_load.h"
 #include "board/game_edge.h"
 #include "board/game_node.h"
@@ -46,13 +47,18 @@ void Game_Controller::LoadNewGame() {
   r.destroyAll<Game_PathPointer_Hand>();
   LifeCycle_GamePlay_Start();
   const WorkSpaceRect w = WorkSpace();
-  Figures_Color(r.level);
-  if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
-    Figure_Load<Game_Node, Game_Edge>(*id, w.left, w.up, w.W, w.H, kMargin);
+  if (const CustomFigure* custom = customFigure()) {
+    Figures_Color(kCustomPalette);
+    Figure_Place<Game_Node, Game_Edge>(custom->record, w.left, w.up, w.W, w.H, kMargin);
   } else {
-    r.destroyAll<Game_Node>();
-    r.destroyAll<Game_Edge>();
-    r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
+    Figures_Color(r.level);
+    if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
+      Figure_Load<Game_Node, Game_Edge>(*id, w.left, w.up, w.W, w.H, kMargin);
+    } else {
+      r.destroyAll<Game_Node>();
+      r.destroyAll<Game_Edge>();
+      r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
+    }
   }
   r.create<Game_ChooseNode>(0, 0, 0);
   for (Game_ReDo* b : r.each<Game_ReDo>()) b->imageBlend = colors.c1;
@@ -76,6 +82,12 @@ void Game_Controller::onAlarm(int index) {
   }
 }
 
+void Game_Controller::onStep() {
+  // Escape leaves a custom figure the way its back button does (to the creator after a test play).
+  Runtime& r = runtime();
+  if (const CustomFigure* custom = customFigure(); custom && r.keyPressed(Key_Escape)) r.gotoRoom(custom->backTo);
+}
+
 void Game_Controller::onDraw() {
   Graphics& g = runtime().graphics();
   const double top = ViewScaler_getTop();
@@ -83,8 +95,9 @@ void Game_Controller::onDraw() {
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
   g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
-         Font::Font_50, HAlign::Center, VAlign::Middle);
+  const std::string header =
+      customFigure() ? Trans("custom_figure") : Trans("level") + " " + std::to_string(runtime().level);
+  g.text(ViewScaler_getCenter(), top + 100, header, Font::Font_50, HAlign::Center, VAlign::Middle);
 }
 
 void Game_Controller::onCleanUp() {
@@ -104,7 +117,8 @@ void Game_Back::onCreate() {
 void Game_Back::onPressedOnImage() {
   if (ItsPopupOn()) return;
   Sound_Adapter_play(kSoundClick);
-  runtime().gotoRoom("Room_Levels");
+  const CustomFigure* custom = customFigure();
+  runtime().gotoRoom(custom ? custom->backTo : "Room_Levels");
 }
 
 void Game_ReDo::onCreate() {
@@ -178,8 +192,11 @@ void Game_Options::onPressedOnImage() {
 
 void Game_DONE::onCreate() {
   Popup::onCreate();
-  Progress_DONE();
-  LifeCycle_Level_Success();
+  // A custom figure is no level: nothing to record, nothing for the cloud.
+  if (!customFigure()) {
+    Progress_DONE();
+    LifeCycle_Level_Success();
+  }
   LifeCycle_GamePlay_End();
   text_button = Trans("next");
   Sound_Adapter_play(kSoundLevelComplete);
@@ -206,6 +223,10 @@ void Game_DONE::onDraw() {
 
 void Game_DONE::onClose() {
   Runtime& r = runtime();
+  if (const CustomFigure* custom = customFigure()) {
+    r.gotoRoom(custom->backTo);
+    return;
+  }
   // After the last level there is no next figure: the levels screen shows them all solved.
   if (r.level >= levelCount()) {
     r.gotoRoom("Room_Levels");

@@ -4,7 +4,8 @@
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
-// The game screen: it plays level `level` (1-based) of the level order.
+// The game screen: it plays level `level` (1-based) of the level order, or a custom figure
+// (board/custom_figure.h) when one is set.
 
 // The screen's controller, drawn below the board: it loads the level, draws the header and
 // places the buttons. Its alarm 1 opens the level-complete popup a moment after the player's
@@ -17,15 +18,20 @@ class Game_Controller : public SolvedListener {
   std::string_view kind() const override { return "Game_Controller"; }
   void onCreate() override;
   void onAlarm(int index) override;
+  void onStep() override;
   void onDraw() override;
   void onCleanUp() override;
   void onFigureSolved() override { alarm[1] = static_cast<int>(kSolvedDelaySeconds * Runtime::kFrameRate); }
 
-  // Loads the current level afresh: a new board, a new chooser, the gameplay-start hook.
+  // Loads the current level (or the custom figure) afresh: a new board, a new chooser, the
+  // gameplay-start hook.
   void LoadNewGame();
+
+  // The palette a custom figure plays in: the first level's.
+  static constexpr int kCustomPalette = 1;
 };
 
-// Back to the levels screen; a left arrow.
+// Back to the levels screen (from a custom figure, where it came from); a left arrow.
 class Game_Back : public Parent_image_Centered {
  public:
   std::string_view kind() const override { return "Game_Back"; }
@@ -69,6 +75,7 @@ class Game_Options : public Parent_image_Centered {
 };
 
 // The level-complete popup: it records the level, and its closing moves on to the next one.
+// After a custom figure it records nothing and closes to where the figure came from.
 class Game_DONE : public Popup {
  public:
   std::string_view kind() const override { return "Game_DONE"; }

@@ -1,0 +1,135 @@
+// A custom figure on the game screen: played from the start screen instead of the menu, with
+// its own header, its fix for the hint, and nothing recorded; its ways out lead to the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/choose_node.h"
+#include "board/custom_figure.h"
+#include "board/game_edge.h"
+#include "board/hint_hand.h"
+#include "presentation/palette.h"
+#include "records/progress.h"
+#include "records/record_files.h"
+#include "screens/game_controller.h"
+#include "screens_fixture.h"
+
+using namespace screens_test;
+
+namespace {
+
+// A kite with a one-way edge and an edge walked twice; its stored solution is not the
+// solver's first, so a hint that follows it shows the figure's own.
+const std::string kKite =
+    "{({@1@:{#5000,%2500},@2@:{#1234,%5000},@4@:{#8750,%5000},@10@:{#5000,%0}},)"
+    "[{+1,/2~+2,/10~+10,/4,^2~+4,/1,=true}],_[4,10,4,1,2,10]}";
+
+GameSetup customAt(const std::string& room, const std::string& config = "", const std::string& os = "linux") {
+  GameSetup s;
+  s.room = room;
+  s.figure = kKite;
+  s.config = config;
+  s.os = os;
+  return s;
+}
+
+std::vector<SdkCall> callsOf(Game& g, const std::string& sdk) {
+  std::vector<SdkCall> out;
+  for (const SdkCall& c : g.d().sdks().takeCalls())
+    if (c.sdk == sdk || sdk.empty()) out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+TEST(CustomFigureScreen, TheStartGoesToTheFigureAndItsPopupRecordsNothingAndClosesToTheMenu) {
+  Game g(customAt("Room_Start"));
+  g.frames(2);
+  ASSERT_EQ(g.r().roomName(), "Room_Game") << "the figure, not the menu";
+  g.frames(20);
+  EXPECT_TRUE(g.drew("Custom figure"));
+  EXPECT_EQ(g.count<Game_Node>(), 4);
+  EXPECT_EQ(g.count<Game_Edge>(), 4);
+  EXPECT_EQ(colors, paletteAt(Game_Controller::kCustomPalette));
+  g.solveByDrag();
+  g.frames(90);
+  ASSERT_EQ(g.count<Game_DONE>(), 1);
+  EXPECT_FALSE(g.d().storage().exists(kProgressFile)) << "a custom figure is no level";
+  g.frames(4);
+  g.click(g.get<Game_DONE>()->buttonX(), g.get<Game_DONE>()->buttonY());
+  g.frames();
+  EXPECT_EQ(g.r().roomName(), "Room_Menu");
+  EXPECT_EQ(customFigure(), nullptr) << "over once another screen starts";
+  EXPECT_EQ(g.r().level, 0);
+
+  // The game goes on as ever: level 1 from the levels screen is a level again.
+  g.r().level = 1;
+  g.r().gotoRoom("Room_Game");
+  g.frames(4);
+  EXPECT_TRUE(g.drew("Level 1"));
+}
+
+TEST(CustomFigureScreen, BackAndEscapeLeadWhereTheFigureCameFrom) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "escape" : "back");
+    Game g(customAt("Room_Game"));
+    g.frames(20);
+    if (escape) {
+      g.r().input().pressKey(Key_Escape);
+      g.frames();
+      g.r().input().releaseKey(Key_Escape);
+    } else {
+      g.clickOn<Game_Back>();
+    }
+    g.frames();
+    EXPECT_EQ(g.r().roomName(), "Room_Menu");
+    EXPECT_EQ(customFigure(), nullptr);
+  }
+  // Escape means nothing on a level.
+  GameSetup level;
+  level.room = "Room_Game";
+  Game g(level);
+  g.frames(20);
+  g.r().input().pressKey(Key_Escape);
+  g.frames(2);
+  EXPECT_EQ(g.r().roomName(), "Room_Game");
+}
+
+TEST(CustomFigureScreen, TheHintWalksTheFiguresOwnSolutionAndRestartKeepsTheFigure) {
+  Game g(customAt("Room_Game"));
+  g.frames(20);
+  g.clickOn<Game_Hint>();
+  Game_PathPointer_Hand* hand = g.get<Game_PathPointer_Hand>();
+  ASSERT_NE(hand, nullptr);
+  std::vector<int> shown;
+  for (Game_Node* n : hand->moves) shown.push_back(n->ind);
+  EXPECT_EQ(shown, (std::vector<int>{4, 10, 4, 1, 2, 10}));
+  g.clickOn<Game_Restart>();
+  EXPECT_EQ(g.count<Game_PathPointer_Hand>(), 0);
+  EXPECT_EQ(g.count<Game_Node>(), 4);
+  EXPECT_NE(customFigure(), nullptr);
+  g.frames(4);
+  EXPECT_TRUE(g.drew("Custom figure"));
+}
+
+TEST(CustomFigureScreen, NoAnalyticsNoCloudAndNoAdvertisementAfterIt) {
+  Game g(customAt("Room_Start", "Mobile", "android"));
+  g.frames(2);
+  ASSERT_EQ(g.r().roomName(), "Room_Game");
+  callsOf(g, "");
+  g.frames(20);
+  g.solveByDrag();
+  g.frames(90);
+  ASSERT_EQ(g.count<Game_DONE>(), 1);
+  g.frames(4);
+  g.click(g.get<Game_DONE>()->buttonX(), g.get<Game_DONE>()->buttonY());
+  g.frames(3);
+  ASSERT_EQ(g.r().roomName(), "Room_Menu");
+  for (const SdkCall& c : callsOf(g, "")) {
+    SCOPED_TRACE(c.sdk + "." + c.call + " " + c.args.dump());
+    EXPECT_NE(c.sdk, "cloud");
+    EXPECT_NE(c.call, "showInterstitial");
+    if (c.sdk == "analytics") EXPECT_EQ(c.args.dump().find("Room_Game"), std::string::npos);
+  }
+}
