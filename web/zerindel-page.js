@@ -665,6 +665,8 @@
       return canvas.height;
     },
   };
+  // The game reads its link (#figure=…, #room=…) once, as it starts: a new one starts it anew.
+  window.addEventListener('hashchange', () => window.location.reload());
   document.addEventListener('paste', (e) => {
     const text = e.clipboardData && e.clipboardData.getData('text/plain');
     if (text) zp.clip = text;
@@ -883,6 +885,7 @@
     status,
     portal,
     config: () => Module.UTF8ToString(Module._web_config()),
+    clipboard: () => zp.clip,
     dump() {
       if (!status.started) return null;
       return JSON.parse(Module.UTF8ToString(Module._web_dump()));

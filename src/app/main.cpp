@@ -2,12 +2,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/assets.h"
 #include "app/command_line.h"
+#include "app/figure_argument.h"
 #include "app/screen_table.h"
+#include "board/custom_figure.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/storage.h"
 #include "platform/desktop/desktop_host.h"
@@ -52,6 +55,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A figure to play is read and checked before anything starts: a bad one is one line and
+  // exit code 2, like any other bad option.
+  std::optional<figures::FigureRecord> figure;
+  if (!c.figure.empty()) {
+    figures::CustomFigureRead read = figureArgument(c.figure);
+    if (!read.record) {
+      std::cerr << "zerindel: --figure: " << shownText(read.fault, kScriptShownCharacters) << "\n";
+      return 2;
+    }
+    figure = std::move(read.record);
+  }
+
   auto assets = findAssets(argv[0]);
   if (!assets) {
     std::cerr << "zerindel: cannot find the asset folder next to " << argv[0] << " or in "
@@ -66,8 +81,9 @@ int main(int argc, char** argv) {
   // A screen to start on instead of the start screen; one the table lacks falls back to it.
   // Both hosts read the name after the screens are registered.
   std::string firstScreen = c.room.empty() ? kFirstScreen : c.room;
-  auto setupScreens = [&firstScreen](Runtime& runtime) {
+  auto setupScreens = [&firstScreen, &figure](Runtime& runtime) {
     registerScreens(runtime);
+    if (figure) playCustomFigure(*figure, "Room_Menu");
     if (!runtime.hasRoom(firstScreen)) {
       std::cerr << "zerindel: no screen named " << shownText(firstScreen, kScriptShownCharacters)
                 << "; starting on " << kFirstScreen << "\n";
