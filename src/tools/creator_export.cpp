@@ -5,6 +5,7 @@
 
 #include "board/work_space.h"
 #include "figures/figure_export.h"
+#include "figures/figure_link.h"
 #include "figures/solver.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
@@ -27,8 +28,10 @@ constexpr int kColumns = 10, kRows = 10, kPerPage = kColumns * kRows;
 
 }  // namespace
 
-std::string Figure_Save(const std::string& name) {
-  (void)name;
+namespace {
+
+// The editor's figure as export builds it; the solver's "IMPOSSIBLE" box only with `messages`.
+figures::ExportRecord creatorExportRecord(bool messages) {
   Runtime& r = rt();
   const WorkSpaceRect w = WorkSpace();
   figures::ExportRecord record;
@@ -61,13 +64,34 @@ std::string Figure_Save(const std::string& name) {
   for (const auto& group : byEntry)
     for (Creator_Edge* e : group)
       for (int i = 0; i < std::max(1, e->stepsStart); ++i) list.push_back({e->p1, e->p2, e->diode});
-  auto found = figures::SolveIt(list, true, true);
+  auto found = figures::SolveIt(list, true, messages);
   record.fix = found.empty() ? figures::Sequence{} : found.front();
-  const std::string text = figures::encodeFigure(record, figures::TextForm::Clipboard);
-  r.clipboard().setText(text);
+  return record;
+}
+
+}  // namespace
+
+std::string Figure_Save(const std::string& name) {
+  (void)name;
+  Runtime& r = rt();
+  const std::string text = figures::encodeFigure(creatorExportRecord(true), figures::TextForm::Clipboard);
   r.log("Figure_Save: " + text);
-  r.dialogs().message("Saved in clipboard");
+  // In a browser the text goes out as a link that plays it: whoever opens it gets the figure.
+  const std::string page = r.services().browser ? r.services().browser->pageAddress() : std::string();
+  if (page.empty()) {
+    r.clipboard().setText(text);
+    r.dialogs().message("Saved in clipboard");
+  } else {
+    const std::string link = figures::figureLink(page, figures::clipboardToTable(text));
+    r.clipboard().setText(link);
+    r.log("Figure_Save: " + link);
+    r.dialogs().message("Saved in clipboard, as a link that plays it:\n" + link);
+  }
   return text;
+}
+
+std::string creatorFigureText() {
+  return figures::encodeFigure(creatorExportRecord(false), figures::TextForm::Table);
 }
 
 namespace {
