@@ -6,8 +6,15 @@ GAME_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 300
+# Where `make install` puts the game (CMake's default, /usr/local, when empty) and the staging
+# root it writes under.
+PREFIX ?=
+DESTDIR ?=
+# What a target asks of the build beyond the game itself: the tests, the benchmarks, the
+# figure generator.
+ASK ?=
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability install uninstall package
 
 all: build
 
@@ -15,7 +22,7 @@ deps:
 	@scripts/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DZERINDEL_CONFIG="$(CONFIG)" $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DZERINDEL_CONFIG="$(CONFIG)" $(if $(PREFIX),-DCMAKE_INSTALL_PREFIX="$(PREFIX)") $(ASK) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD)
@@ -23,14 +30,30 @@ build: configure
 run: build
 	$(BUILD)/zerindel $(GAME_ARGS)
 
+test: ASK = -DBUILD_TESTING=ON -DZERINDEL_BENCH=ON -DZERINDEL_FIGUREGEN=ON
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j 4
+
+# Installs the game, its data, menu entry, icons, metadata, man pages and licence under PREFIX
+# (staged under DESTDIR when given); `make uninstall` removes what the last install wrote.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	@if [ ! -f $(BUILD)/install_manifest.txt ]; then echo "nothing installed from $(BUILD)"; exit 1; fi
+	@n=0; while IFS= read -r f || [ -n "$$f" ]; do rm -f -- "$(DESTDIR)$$f" && n=$$((n + 1)); done < $(BUILD)/install_manifest.txt; \
+	  echo "removed $$n files under $(if $(DESTDIR),$(DESTDIR),/)"
+
+# A Debian package of the game in $(BUILD)/package/.
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/package/*.deb
 
 # Each fuzz harness for FUZZ_SECONDS, built with clang 14's libFuzzer, ASan and UBSan. Finds
 # are kept in $(FUZZ_BUILD)/corpus; a crash leaves its input in $(FUZZ_BUILD)/findings.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DZERINDEL_FUZZ=ON \
-	  -DZERINDEL_TESTS=OFF -DZERINDEL_BENCH=OFF >/dev/null
+	  -DBUILD_TESTING=OFF -DZERINDEL_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target fuzzers
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -45,6 +68,7 @@ test-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="$(CMAKE_FLAGS) -DZERINDEL_SANITIZE=ON -DZERINDEL_BENCH=OFF"
 
+bench: ASK = -DZERINDEL_BENCH=ON
 bench: build
 	cmake --build $(BUILD) --target run_bench
 

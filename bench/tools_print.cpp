@@ -37,7 +37,7 @@ struct PrintWorld {
     s.info = makeSystemInfo("linux", "Desktop");
     runtime = std::make_unique<Runtime>(s, 1);
     installFiguresDiagnostics();
-    ViewScaler_install(*runtime);
+    installViewScaler(*runtime);
     registerToolRooms(*runtime);
     runtime->startRoom("Room_Creator");
   }

@@ -23,6 +23,10 @@ const char* const kOsKinds[] = {"windows", "linux", "macos", "android", "ios", "
 
 std::string usageText() {
   return "Usage: zerindel [options]\n"
+         "Zerindel, a puzzle game of one-stroke figures: draw one continuous path that uses every\n"
+         "edge of the figure as often as it demands.\n"
+         "\n"
+         "Options:\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "  --data-dir DIR       keep records and log.txt in DIR\n"
@@ -43,7 +47,27 @@ std::string usageText() {
          "  --sdk KEY=VALUE,...  how the simulated SDKs answer: reward=granted|denied|fail,\n"
          "                       consent=not-required|required|fail, capped=PLACEMENT, ready=0|1,\n"
          "                       signed-in=0|1, load=ok|fail, tracking=0..3, delay=FRAMES,\n"
-         "                       ad-frames=FRAMES, slot=none|empty|TEXT (last: takes the rest)\n";
+         "                       ad-frames=FRAMES, slot=none|empty|TEXT (last: takes the rest)\n"
+         "\n"
+         "Files:\n"
+         "  Records and log.txt live in $XDG_DATA_HOME/zerindel (else ~/.local/share/zerindel),\n"
+         "  or in the folder given with --data-dir. The game's own data (sounds, art, font) is\n"
+         "  found beside the program (../share/zerindel), or in the folder named by the\n"
+         "  environment variable ZERINDEL_DATA.\n"
+         "\n"
+         "Keys:\n"
+         "  F11                  full screen on and off\n"
+         "  Escape               close the open popup, else go back a screen\n"
+         "  P                    save the screen as screenshots/Screenshoot_N.png in the data folder\n"
+         "  In the figure creator: Space solve, S export, L load, C colour, M move, D delete,\n"
+         "  Shift+D delete dialog, H and V align, Z circle, A grid, E and Shift+E scale, R start\n"
+         "  over, P contact sheets; in the level order editor: Space print the order, Left and\n"
+         "  Right scroll.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the game ended normally\n"
+         "  1  the game could not start (no window, no data folder, a missing asset)\n"
+         "  2  a bad option or value, a bad script line, or a file that cannot be read or written\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {

@@ -42,6 +42,27 @@ int usage() {
   return 2;
 }
 
+constexpr const char* kHelp =
+    "Usage: zerindel-figures COMMAND [ARGUMENTS]\n"
+    "Works on the figure table of the game Zerindel from the command line.\n"
+    "\n"
+    "Commands:\n"
+    "  decode SOURCE        print the figure record of SOURCE (a figure id, a table line or\n"
+    "                       compact figure text) as JSON\n"
+    "  encode [--table] [--solve] FILE|-\n"
+    "                       write a figure record as compact figure text\n"
+    "  solve [--first] SOURCE\n"
+    "                       print the solutions of a figure (the first one with --first)\n"
+    "  check ID             check the stored solution of figure ID\n"
+    "  order                print the level order\n"
+    "  lint [TABLE ORDER]   check the figure table and the level order\n"
+    "  --help               show this help and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  the figure, the file or the check failed\n"
+    "  2  a bad command line\n";
+
 std::optional<std::string> readAll(const std::string& path) {
   if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
   std::ifstream in(path, std::ios::binary);
@@ -212,6 +233,10 @@ int main(int argc, char** argv) {
   figures::setDiagnostics(&sink);
   if (argc < 2) return usage();
   std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::cout << kHelp;
+    return 0;
+  }
   std::vector<std::string> args(argv + 2, argv + argc);
   int code = 2;
   if (command == "decode") {

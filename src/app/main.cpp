@@ -1,4 +1,7 @@
 // zerindel: the game. In a window by default; headless and scripted for checks.
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,12 +70,17 @@ int main(int argc, char** argv) {
     figure = std::move(read.record);
   }
 
-  auto assets = findAssets(argv[0]);
-  if (!assets) {
-    std::cerr << "zerindel: cannot find the asset folder next to " << argv[0] << " or in "
-              << ZERINDEL_INSTALL_ASSETS << "\n";
+  std::optional<std::filesystem::path> programFolder;
+  if (char* base = SDL_GetBasePath()) {
+    programFolder = std::filesystem::path(base);
+    SDL_free(base);
+  }
+  const DataFolder data = findAssets(programFolder, std::getenv("ZERINDEL_DATA"));
+  if (!data.found) {
+    std::cerr << "zerindel: cannot find the game's data; looked in " << data.lookedIn << "\n";
     return 1;
   }
+  const std::optional<std::filesystem::path>& assets = data.found;
   if (auto missing = missingAsset(*assets)) {
     std::cerr << "zerindel: missing asset " << missing->string() << "\n";
     return 1;

@@ -16,11 +16,11 @@
 
 void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
-  Translator_install(runtime);
-  ViewScaler_install(runtime);
+  installTranslator(runtime);
+  installViewScaler(runtime);
   // A reward can arrive after the player has left the level it was asked for; it then starts
   // nothing, rather than a hand over another screen's figure.
-  LifeCycle_setHintStarter([] {
+  setHintStarter([] {
     if (rt().roomName() == "Room_Game")
       Game_PointThePath_Hand();
     else
@@ -33,17 +33,17 @@ void registerScreens(Runtime& runtime) {
                      // Each start of the game counts once, here where every launch passes.
                      r.create<SessionsCount>(0, 0, 0);
                      // The platform services, once, kept across screens for the SDKs' answers.
-                     Services_createAtStart(r);
+                     createServicesAtStart(r);
                      LifeCycle_GameCreated();
                    },
                    white});
-  runtime.addRoom({"Room_Menu", 1080, 1920, Room_Menu_start, white});
-  runtime.addRoom({"Room_Levels", 1080, 1920, Room_Levels_start, white});
-  runtime.addRoom({"Room_Game", 1080, 1920, Room_Game_start, white});
+  runtime.addRoom({"Room_Menu", 1080, 1920, startMenuRoom, white});
+  runtime.addRoom({"Room_Levels", 1080, 1920, startLevelsRoom, white});
+  runtime.addRoom({"Room_Game", 1080, 1920, startGameRoom, white});
   registerToolRooms(runtime);
   // The authoring screens' way back to the menu.
   runtime.addRoomStartHook([&runtime] {
     const std::string& room = runtime.roomName();
-    if (room == "Room_Creator" || room == "Room_Creator_Order") Goto_menu_place(runtime);
+    if (room == "Room_Creator" || room == "Room_Creator_Order") placeGotoMenu(runtime);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/demonstration.h"
 #include "board/game_node.h"
 #include "board/hint_hand.h"
 #include "board/node_options.h"
@@ -13,8 +14,13 @@ void Game_ChooseNode::onCreate() {
   alarm[0] = kGuardFrames;
 }
 
+void Game_ChooseNode::onLeftPressed() {
+  underPopup_ = boardPopupOpen();
+}
+
 void Game_ChooseNode::onLeftHeld() {
-  if (alarm[0] > 0) return;
+  if (boardPopupOpen()) underPopup_ = true;
+  if (alarm[0] > 0 || underPopup_) return;
   Runtime& r = runtime();
   const double mx = r.mouseX(), my = r.mouseY();
   Game_Node* chosen = r.first<Game_Node>([&](const Game_Node& n) {

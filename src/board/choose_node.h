@@ -12,9 +12,16 @@ class Game_ChooseNode : public Entity {
   std::string_view kind() const override { return "Game_ChooseNode"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
+  void onLeftPressed() override;
   void onLeftHeld() override;
+  void onLeftReleased() override { underPopup_ = false; }
   void onDraw() override {}
 
   // While a hint runs, the only node that may start the path.
   std::optional<int> hint;
+
+ private:
+  // The press being held began, or went on, under a popup: it picks nothing, even once the
+  // popup has gone (the press that closed it was meant for the popup).
+  bool underPopup_ = false;
 };

@@ -13,6 +13,8 @@ class Game_Node : public Entity {
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
   void onCleanUp() override;
+  // The board reads presses by distance (the chooser and the pointer), never on a node's image.
+  std::optional<Rect> pressArea() const override { return std::nullopt; }
 
   int ind = 0;
   Color color;

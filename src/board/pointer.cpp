@@ -214,12 +214,15 @@ void Pointer::dumpFields(nlohmann::ordered_json& out) const {
 // --- Game_Pointer -------------------------------------------------------------------------------
 
 void Game_Pointer::onLeftPressed() {
+  // The board lies under an open popup: the press is the popup's.
+  if (boardPopupOpen()) return;
   Runtime& r = runtime();
   pressed = Point{r.mouseX(), r.mouseY()};
   if (distance(pressed->x, pressed->y, x, y) < kDragEnter) next_options = NodeOptions(moves.back());
 }
 
 void Game_Pointer::dragStep() {
+  if (boardPopupOpen()) return;
   Runtime& r = runtime();
   const double mx = r.mouseX(), my = r.mouseY();
   for (Game_Node* option : next_options) {
@@ -234,6 +237,10 @@ void Game_Pointer::dragStep() {
 void Game_Pointer::onLeftReleased() {
   next_options.clear();
   if (!pressed) return;
+  if (boardPopupOpen()) {
+    pressed.reset();
+    return;
+  }
   Runtime& r = runtime();
   const double rx = r.mouseX(), ry = r.mouseY();
   const Game_Node* end = moves.back();

@@ -295,7 +295,7 @@ void window_set_size_callback(std::string_view text) {
   r.fitPortToWindow();
 }
 
-void ViewScaler_install(Runtime& runtime) {
+void installViewScaler(Runtime& runtime) {
   runtime.addRoomStartHook([] { ViewScaler_controller(); });
   runtime.addHostCall("window_set_size_callback",
                       [](std::string_view text) { window_set_size_callback(text); });

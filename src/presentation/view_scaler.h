@@ -89,4 +89,4 @@ void window_set_size_callback(std::string_view text);
 
 // Makes the controller run at every screen start of `runtime` and offers the host's request as
 // the host call "window_set_size_callback". Once per runtime, before its first screen.
-void ViewScaler_install(Runtime& runtime);
+void installViewScaler(Runtime& runtime);

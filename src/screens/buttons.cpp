@@ -7,6 +7,18 @@
 #include "records/sound_switch.h"
 #include "screens/popup.h"
 
+Rect touchArea(Rect box) {
+  if (box.w < kTouchTarget) {
+    box.x -= (kTouchTarget - box.w) / 2;
+    box.w = kTouchTarget;
+  }
+  if (box.h < kTouchTarget) {
+    box.y -= (kTouchTarget - box.h) / 2;
+    box.h = kTouchTarget;
+  }
+  return box;
+}
+
 SpriteId screenSprite(std::string_view name) {
   return name.empty() ? 0 : rt().graphics().sprite(name);
 }
@@ -19,18 +31,22 @@ void drawCentered(Graphics& g, SpriteId s, int frame, double x, double y, double
   g.drawSprite(s, frame, x + ox, y + oy, xs, ys, angle, tint, alpha);
 }
 
-void Screen_Image::onCreate() {
+void ScreenImage::onCreate() {
   sprite = screenSprite(imageName());
 }
 
-std::optional<Rect> Screen_Image::imageBox() const {
+std::optional<Rect> ScreenImage::imageBox() const {
   Graphics& g = runtime().graphics();
   const double w = (sprite ? g.spriteWidth(sprite) : kPanelSide) * std::abs(imageXscale);
   const double h = (sprite ? g.spriteHeight(sprite) : kPanelSide) * std::abs(imageYscale);
   return Rect{x - w / 2, y - h / 2, w, h};
 }
 
-void Screen_Image::drawImage() {
+std::optional<Rect> ScreenImage::pressArea() const {
+  return touchArea(*imageBox());
+}
+
+void ScreenImage::drawImage() {
   Graphics& g = runtime().graphics();
   if (sprite) {
     drawCentered(g, sprite, imageIndex, x, y, imageXscale, imageYscale, 0, imageBlend, imageAlpha);
@@ -43,22 +59,22 @@ void Screen_Image::drawImage() {
   g.setAlpha(1);
 }
 
-void Screen_Image::onDraw() {
+void ScreenImage::onDraw() {
   drawImage();
 }
 
-void Screen_Image::dumpFields(nlohmann::ordered_json& out) const {
+void ScreenImage::dumpFields(nlohmann::ordered_json& out) const {
   out["tint"] = colorToJson(imageBlend);
   out["scale"] = nlohmann::ordered_json::array({imageXscale, imageYscale});
 }
 
 void Button_Icon::dumpFields(nlohmann::ordered_json& out) const {
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
   out["icon"] = iconName;
 }
 
 void Button_Icon::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = imageYscale = 4;
   icon = screenSprite(iconName);
 }
@@ -74,7 +90,7 @@ void Button_Icon::onPressedOnImage() {
 }
 
 void Parent_image_Centered::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   if (!color) color = colors_basic::white;
   icon = screenSprite(iconName);
 }
@@ -85,7 +101,7 @@ void Parent_image_Centered::onDraw() {
 }
 
 void Parent_image_Centered::dumpFields(nlohmann::ordered_json& out) const {
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
   out["icon"] = iconName;
   out["color"] = colorToJson(color.value_or(colors_basic::white));
 }

@@ -6,6 +6,13 @@
 #include "platform/core/entity.h"
 #include "records/sound_switch.h"
 
+// The least a control's press area spans either way: 48 dp when the canvas fills a phone 360 dp
+// wide. What a control draws may be smaller; its press area grows about its centre.
+inline constexpr double kTouchTarget = 144;
+
+// `box` grown about its centre to at least kTouchTarget each way.
+Rect touchArea(Rect box);
+
 // The sprite of that name, or 0. Kinds look their sprites up once, when they are made.
 SpriteId screenSprite(std::string_view name);
 
@@ -16,7 +23,7 @@ void drawCentered(Graphics& g, SpriteId s, int frame, double x, double y, double
 // A button or tile drawn from its own image (the white rounded panel unless a kind names
 // another) at its scale and pressed on that image. Its box is centred on its position; while
 // the art has no such image it keeps the panel's size, so the button can still be pressed.
-class Screen_Image : public Entity {
+class ScreenImage : public Entity {
  public:
   static constexpr double kPanelSide = 30;  // the panel's side at scale 1
 
@@ -24,6 +31,8 @@ class Screen_Image : public Entity {
   void onCreate() override;
   void onDraw() override;
   std::optional<Rect> imageBox() const override;
+  // The image box grown to a touch target.
+  std::optional<Rect> pressArea() const override;
 
  protected:
   // The own image's sprite name; the panel by default.
@@ -35,7 +44,7 @@ class Screen_Image : public Entity {
 // An icon button: its own image at 4 x 4 in its tint (the image blend) and its `icon` over it
 // in the icon's own colours. A press on the image clicks unless a popup is open; the kinds add
 // their own action in onPress, which runs after that whether a popup is open or not.
-class Button_Icon : public Screen_Image {
+class Button_Icon : public ScreenImage {
  public:
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
@@ -51,7 +60,7 @@ class Button_Icon : public Screen_Image {
 
 // A button whose icon takes its `color` (white unless set) over its own image; no press
 // behaviour of its own.
-class Parent_image_Centered : public Screen_Image {
+class Parent_image_Centered : public ScreenImage {
  public:
   void onCreate() override;
   void onDraw() override;

@@ -4,6 +4,7 @@
 
 #include "board/choose_node.h"
 #include "board/custom_figure.h"
+#include "board/demonstration.h"
 #include "board/figure_load.h"
 #include "board/game_edge.h"
 #include "board/game_node.h"
@@ -36,8 +37,17 @@ int levelCount() {
 void Game_Controller::onCreate() {
   depth = 1;
   particles_init();
+  // The board takes no press while a popup covers it.
+  popupOpenQuery() = [] { return ItsPopupOn(); };
   LoadNewGame();
-  alarm[0] = kButtonsDelay;
+  // The buttons stand in their places from the screen's first frame: the view is fitted
+  // before the screen's entities are made.
+  Runtime& r = runtime();
+  const double w = r.roomWidth(), h = r.roomHeight();
+  r.create<Game_Back>(70, ViewScaler_getTop() + 100, 0);
+  r.create<Game_ReDo>(w / 2 - 180, h - 200, 0);
+  r.create<Game_Restart>(w / 2, h - 200, 0);
+  r.create<Game_Hint>(w / 2 + 180, h - 200, 0);
 }
 
 void Game_Controller::LoadNewGame() {
@@ -70,16 +80,7 @@ void Game_Controller::LoadNewGame() {
 }
 
 void Game_Controller::onAlarm(int index) {
-  Runtime& r = runtime();
-  if (index == 0) {
-    const double w = r.roomWidth(), h = r.roomHeight();
-    r.create<Game_Back>(70, ViewScaler_getTop() + 100, 0);
-    r.create<Game_ReDo>(w / 2 - 180, h - 200, 0);
-    r.create<Game_Restart>(w / 2, h - 200, 0);
-    r.create<Game_Hint>(w / 2 + 180, h - 200, 0);
-  } else if (index == 1) {
-    r.create<Game_DONE>(0, 0, Popup::kDepth);
-  }
+  if (index == 1) runtime().create<Game_DONE>(0, 0, Popup::kDepth);
 }
 
 void Game_Controller::onStep() {
@@ -101,6 +102,7 @@ void Game_Controller::onDraw() {
 }
 
 void Game_Controller::onCleanUp() {
+  popupOpenQuery() = nullptr;
   particles_delete();
   LifeCycle_GamePlay_End();
 }
@@ -228,8 +230,10 @@ void Game_DONE::onClose() {
     return;
   }
   // After the last level there is no next figure: the levels screen shows them all solved.
+  // The interstitial has its chance here as after every other level.
   if (r.level >= levelCount()) {
     r.gotoRoom("Room_Levels");
+    LifeCycle_ShowAd();
     return;
   }
   const int completed = r.level;
@@ -237,10 +241,10 @@ void Game_DONE::onClose() {
   if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
   LifeCycle_ShowAd();
   // The mobile builds ask once for a store review, when the tenth level's popup closes.
-  if (LifeCycle_ReviewDue(completed)) r.create<Popup_Review>(0, 0, Popup::kDepth);
+  if (reviewDueAfter(completed)) r.create<Popup_Review>(0, 0, Popup::kDepth);
 }
 
-void Room_Game_start(Runtime& r) {
+void startGameRoom(Runtime& r) {
   r.create<Game_Controller>(0, 0, 1);
   r.create<Game_Options>(0, 0, 0);
 }

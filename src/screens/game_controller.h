@@ -8,12 +8,11 @@
 // (board/custom_figure.h) when one is set.
 
 // The screen's controller, drawn below the board: it loads the level, draws the header and
-// places the buttons. Its alarm 1 opens the level-complete popup a moment after the player's
-// path solves the figure.
+// places the buttons when it is made. Its alarm 1 opens the level-complete popup a moment after
+// the player's path solves the figure.
 class Game_Controller : public SolvedListener {
  public:
   static constexpr double kSolvedDelaySeconds = 1.5;
-  static constexpr int kButtonsDelay = 3;
 
   std::string_view kind() const override { return "Game_Controller"; }
   void onCreate() override;
@@ -90,4 +89,4 @@ class Game_DONE : public Popup {
 };
 
 // What the game screen's start creates.
-void Room_Game_start(Runtime& r);
+void startGameRoom(Runtime& r);

@@ -25,9 +25,12 @@ int levelCount() {
 // --- Levels_Controller --------------------------------------------------------------------------
 
 void Levels_Controller::onCreate() {
-  pages_num = levelCount() / figures_per_page;
+  // Every page that holds a level, the last one (with fewer than 20) too.
+  pages_num = (levelCount() + figures_per_page - 1) / figures_per_page;
+  // The back button stands from the screen's first frame, before the first page takes its
+  // colour from it.
+  runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
   create_levels();
-  alarm[0] = kBackDelay;
 }
 
 void Levels_Controller::create_levels(std::optional<int> wanted) {
@@ -69,10 +72,6 @@ void Levels_Controller::create_levels(std::optional<int> wanted) {
   r.create<Levels_Page_Next>(w / 2 + 150, kPageButtonsY, 0);
 }
 
-void Levels_Controller::onAlarm(int index) {
-  if (index == 0) runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
-}
-
 void Levels_Controller::onDraw() {
   Graphics& g = runtime().graphics();
   const double top = ViewScaler_getTop();
@@ -95,7 +94,7 @@ void Levels_Controller::dumpFields(nlohmann::ordered_json& out) const {
 // --- tiles --------------------------------------------------------------------------------------
 
 void Levels_Level::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = 6;
   imageYscale = 7;
   star_ = screenSprite("Spr_Levels_Star");
@@ -129,13 +128,13 @@ void Levels_Level::dumpFields(nlohmann::ordered_json& out) const {
   out["level"] = level;
   out["success"] = success;
   out["current"] = current;
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
 }
 
 // --- page buttons and back ----------------------------------------------------------------------
 
 void Levels_Page_Back::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageBlend = colors.c2;
 }
 
@@ -147,7 +146,7 @@ void Levels_Page_Back::onPressedOnImage() {
 }
 
 void Levels_Page_Next::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageBlend = colors.c2;
   imageXscale = -1;
 }
@@ -173,7 +172,7 @@ void Levels_Back::onPressedOnImage() {
   runtime().gotoRoom("Room_Menu");
 }
 
-void Room_Levels_start(Runtime& r) {
+void startLevelsRoom(Runtime& r) {
   r.create<Levels_Controller>(0, 0, 0);
   r.create<Translator_button>(0, 0, 0);
 }

@@ -8,12 +8,9 @@
 
 class Levels_Controller : public Entity {
  public:
-  static constexpr int kBackDelay = 3;
-
   std::string_view kind() const override { return "Levels_Controller"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
-  void onAlarm(int index) override;
   void onDraw() override;
 
   // Replaces the page on show by `page`, or by the page that holds the next level to solve.
@@ -25,7 +22,7 @@ class Levels_Controller : public Entity {
 };
 
 // A level tile: solved (a star), current (grey) or locked (a lock).
-class Levels_Level : public Screen_Image {
+class Levels_Level : public ScreenImage {
  public:
   std::string_view kind() const override { return "Levels_Level"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
@@ -45,7 +42,7 @@ class Levels_Level : public Screen_Image {
 };
 
 // The page buttons: one arrow image, mirrored for the next page.
-class Levels_Page_Back : public Screen_Image {
+class Levels_Page_Back : public ScreenImage {
  public:
   std::string_view kind() const override { return "Levels_Page_Back"; }
   void onCreate() override;
@@ -55,7 +52,7 @@ class Levels_Page_Back : public Screen_Image {
   std::string_view imageName() const override { return "Spr_Levels_Arrow"; }
 };
 
-class Levels_Page_Next : public Screen_Image {
+class Levels_Page_Next : public ScreenImage {
  public:
   std::string_view kind() const override { return "Levels_Page_Next"; }
   void onCreate() override;
@@ -73,4 +70,4 @@ class Levels_Back : public Parent_image_Centered {
   void onPressedOnImage() override;
 };
 
-void Room_Levels_start(Runtime& r);
+void startLevelsRoom(Runtime& r);

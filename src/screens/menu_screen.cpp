@@ -98,7 +98,7 @@ void Menu_controller::dumpFields(nlohmann::ordered_json& out) const {
 // --- Play ---------------------------------------------------------------------------------------
 
 void Goto_Levels::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = 10;
   imageYscale = 4;
   imageBlend = colors.c2;
@@ -153,25 +153,35 @@ void Credits::onPress() {
   if (!ItsPopupOn()) runtime().create<Credits_Popup>(0, 0, Popup::kDepth);
 }
 
-void Goto_Creator::onCreate() {
+void Release_Button::onPressedOnImage() {
+  pressed_ = !ItsPopupOn();
+}
+
+void Release_Button::onLeftReleased() {
+  if (!pressed_) return;
+  pressed_ = false;
+  Runtime& r = runtime();
+  const Rect b = *pressArea();
+  const double mx = r.mouseX(), my = r.mouseY();
+  if (!ItsPopupOn() && mx >= b.x && mx < b.x + b.w && my >= b.y && my < b.y + b.h) onAct();
+}
+
+void Tool_Pill::onCreate() {
   Button_Icon::onCreate();
   imageXscale = 10;
   imageYscale = 4;
   imageBlend = colors.c2;
 }
 
-void Goto_Creator::onPressedOnImage() {
+std::optional<Rect> Tool_Pill::pressArea() const {
+  return touchArea(Rect{x - kPillHalfWidth, y + kPillTop, 2 * kPillHalfWidth, kPillBottom - kPillTop});
+}
+
+void Goto_Creator::onAct() {
   runtime().gotoRoom("Room_Creator");
 }
 
-void Goto_Creator_Order::onCreate() {
-  Button_Icon::onCreate();
-  imageXscale = 10;
-  imageYscale = 4;
-  imageBlend = colors.c2;
-}
-
-void Goto_Creator_Order::onPressedOnImage() {
+void Goto_Creator_Order::onAct() {
   runtime().gotoRoom("Room_Creator_Order");
 }
 
@@ -185,11 +195,8 @@ void Goto_menu::onStep() {
   y = ViewScaler_getBottom() - kInset;
 }
 
-void Goto_menu::onLeftReleased() {
-  Runtime& r = runtime();
-  const Rect b = *imageBox();
-  const double mx = r.mouseX(), my = r.mouseY();
-  if (mx >= b.x && mx < b.x + b.w && my >= b.y && my < b.y + b.h) r.gotoRoom("Room_Menu");
+void Goto_menu::onAct() {
+  runtime().gotoRoom("Room_Menu");
 }
 
 // --- decorative nodes ---------------------------------------------------------------------------
@@ -221,12 +228,12 @@ void Menu_Decoretive_Node::dumpFields(nlohmann::ordered_json& out) const {
 
 // --- screens ------------------------------------------------------------------------------------
 
-void Room_Menu_start(Runtime& r) {
+void startMenuRoom(Runtime& r) {
   r.create<Menu_controller>(0, 0, 0);
   r.create<Translator_button>(0, 0, 0);
 }
 
-void Goto_menu_place(Runtime& r) {
+void placeGotoMenu(Runtime& r) {
   r.create<Goto_menu>(ViewScaler_getRight() - Goto_menu::kInset, ViewScaler_getBottom() - Goto_menu::kInset,
                       0);
 }

@@ -23,7 +23,7 @@ class Menu_controller : public Entity {
 };
 
 // Play: to the levels screen.
-class Goto_Levels : public Screen_Image {
+class Goto_Levels : public ScreenImage {
  public:
   std::string_view kind() const override { return "Goto_Levels"; }
   void onCreate() override;
@@ -64,42 +64,63 @@ class Credits : public Button_Icon {
   void onPress() override;
 };
 
-// The authoring tools, on desktop builds.
-class Goto_Creator : public Button_Icon {
+// A button that acts when the press and the release both fall on it, and never under a popup:
+// a press that begins elsewhere (an edge drawn in the creator, the press that dismisses a
+// popup) and ends over it does nothing.
+class Release_Button : public Button_Icon {
+ public:
+  void onPressedOnImage() override;
+  void onLeftReleased() override;
+
+ protected:
+  virtual void onAct() = 0;
+
+ private:
+  bool pressed_ = false;
+};
+
+// The authoring tools, on desktop builds: pills with a gap between them, drawn smaller than
+// their image's box. Only the pill takes presses (taller than drawn, to be a touch target).
+class Tool_Pill : public Release_Button {
+ public:
+  static constexpr double kPillHalfWidth = 220, kPillTop = -54, kPillBottom = 50;  // at 10 x 4
+
+  void onCreate() override;
+  std::optional<Rect> pressArea() const override;
+};
+
+class Goto_Creator : public Tool_Pill {
  public:
   std::string_view kind() const override { return "Goto_Creator"; }
-  void onCreate() override;
-  void onPressedOnImage() override;
 
  protected:
   std::string_view imageName() const override { return "Spr_Button_Creator"; }
+  void onAct() override;
 };
 
-class Goto_Creator_Order : public Button_Icon {
+class Goto_Creator_Order : public Tool_Pill {
  public:
   std::string_view kind() const override { return "Goto_Creator_Order"; }
-  void onCreate() override;
-  void onPressedOnImage() override;
 
  protected:
   std::string_view imageName() const override { return "Spr_Button_Order"; }
+  void onAct() override;
 };
 
-// Back to the menu from a tool screen; it acts when the button is released over it. It keeps
-// to the view's bottom-right corner, clear of the tools' own texts, even when a tool moves the
-// view.
-class Goto_menu : public Button_Icon {
+// Back to the menu from a tool screen; it acts when the button is pressed and released over
+// it. It keeps to the view's bottom-right corner, clear of the tools' own texts, even when a
+// tool moves the view.
+class Goto_menu : public Release_Button {
  public:
   static constexpr double kInset = 90;
 
   std::string_view kind() const override { return "Goto_menu"; }
   void onCreate() override;
   void onStep() override;
-  void onPressedOnImage() override {}
-  void onLeftReleased() override;
 
  protected:
   std::string_view imageName() const override { return "Spr_Button_Menu"; }
+  void onAct() override;
 };
 
 // A decorative node of the menu: lines to the other nodes of its group, nothing else.
@@ -118,6 +139,6 @@ class Menu_Decoretive_Node : public Entity {
   std::vector<Menu_Decoretive_Node*> array;
 };
 
-void Room_Menu_start(Runtime& r);
+void startMenuRoom(Runtime& r);
 // Puts the way back to the menu on the current screen.
-void Goto_menu_place(Runtime& r);
+void placeGotoMenu(Runtime& r);

@@ -23,6 +23,9 @@ void Popup::onCreate() {
   frameXscale = frameYscale = kFrameScale;
   color = colors.c1;
   inputGuard = kInputGuard;
+  // Made between frames (at a screen's start) it lives first in the frame that comes next,
+  // which is the frame count by then.
+  madeInFrame_ = r.frameCount();
   text.clear();
   text_button.clear();
 }
@@ -44,13 +47,16 @@ void Popup::dumpFields(nlohmann::ordered_json& out) const {
   out["frame"] = {{"x", box.x}, {"y", box.y}, {"w", box.w}, {"h", box.h}};
 }
 
+bool Popup::guarded() const {
+  return runtime().frameCount() - madeInFrame_ < static_cast<std::uint64_t>(kInputGuard);
+}
+
 void Popup::onStep() {
   if (closed_) return;
-  guardedThisFrame_ = inputGuard > 0;
-  if (guardedThisFrame_) {
-    --inputGuard;
-    return;
-  }
+  const std::uint64_t age = runtime().frameCount() - madeInFrame_;
+  inputGuard = age + 1 >= kInputGuard ? 0 : kInputGuard - static_cast<int>(age) - 1;
+  guardedThisFrame_ = guarded();
+  if (guardedThisFrame_) return;
   Runtime& r = runtime();
   if (!r.input().leftPressed) return;
   const double mx = r.mouseX(), my = r.mouseY();

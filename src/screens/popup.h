@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/camera.h"
@@ -28,6 +29,8 @@ class Popup : public Entity {
   // The dimmed view, the frame, the title and the button.
   void onDraw() override;
   void onCleanUp() override;
+  // A popup takes its presses by its own rules, never on its image.
+  std::optional<Rect> pressArea() const override { return std::nullopt; }
 
   // Closes the popup: the reaction to closing runs (once, whatever closed it), then it goes.
   void close();
@@ -35,6 +38,10 @@ class Popup : public Entity {
   // For a derived kind's own presses, after the base's onStep: true when the base tested input
   // this frame (the input guard is over) and did not close the popup.
   bool inputOpen() const { return !closed_ && !guardedThisFrame_; }
+  // Whether this frame is one of the popup's first kInputGuard frames. They are counted from the
+  // frame the popup was made in, whichever part of a frame made it, so every popup takes its
+  // first press in its fourth frame.
+  bool guarded() const;
 
   // The scaled frame image's box, in world units.
   Rect frameBox() const;
@@ -47,10 +54,10 @@ class Popup : public Entity {
   double buttonY() const { return frameBottom() - 150; }
 
   double frameXscale = kFrameScale, frameYscale = kFrameScale;
-  Color color;  // the dimming, the title and the button
-  int inputGuard = kInputGuard;
-  std::string text;         // the title
-  std::string text_button;  // the button's label; "" means no button
+  Color color;                   // the dimming, the title and the button
+  int inputGuard = kInputGuard;  // guarded frames left after this one
+  std::string text;              // the title
+  std::string text_button;       // the button's label; "" means no button
 
  protected:
   // The derived kind's reaction to closing. It runs exactly once, by either closing rule; it
@@ -60,6 +67,7 @@ class Popup : public Entity {
  private:
   bool closed_ = false;
   bool guardedThisFrame_ = true;
+  std::uint64_t madeInFrame_ = 0;
 };
 
 // True while at least one popup (of any kind derived from Popup) exists.

@@ -25,7 +25,7 @@ constexpr double kDimAlpha = 0.3;  // as every popup dims the view
 
 }  // namespace
 
-std::string_view Popup_Review_title(std::string_view code) {
+std::string_view reviewPopupTitle(std::string_view code) {
   for (const Title& t : kTitles)
     if (t.code == code) return t.text;
   return "Do you like the game?";
@@ -33,7 +33,7 @@ std::string_view Popup_Review_title(std::string_view code) {
 
 void Popup_Review::onCreate() {
   Popup::onCreate();
-  if (Review_done()) {
+  if (reviewDone()) {
     destroy();
     return;
   }
@@ -56,7 +56,7 @@ void Popup_Review::onStep() {
   if (closed() || !alive()) return;
   Runtime& r = runtime();
   // A press on a star is the review; anything else is the popup base's closing rule.
-  if (inputGuard == 0 && r.input().leftPressed) {
+  if (!guarded() && r.input().leftPressed) {
     const double gx = mouse_gui_x(), gy = mouse_gui_y();
     const double cx = X_toGUI(x), cy = Y_toGUI(y);
     for (const Offset& s : kStars)
@@ -69,7 +69,7 @@ void Popup_Review::onStep() {
 }
 
 void Popup_Review::userEvent0() {
-  Review_rate();
+  openReviewPrompt();
   close();
 }
 
@@ -78,7 +78,7 @@ void Popup_Review::onDrawGui() {
   const double cx = X_toGUI(x), cy = Y_toGUI(y);
   g.setColor(colors_basic::white);
   g.setAlpha(1);
-  g.text(cx, cy - kTitleAbove, std::string(Popup_Review_title(Translator_ISO_639)), Font::Font_50,
+  g.text(cx, cy - kTitleAbove, std::string(reviewPopupTitle(Translator_ISO_639)), Font::Font_50,
          HAlign::Center, VAlign::Middle);
   SpriteId star = g.sprite("Spr_Review_star");
   for (const Offset& s : kStars)

@@ -33,4 +33,4 @@ class Popup_Review : public Popup {
 
 // The popup's title in a language of the table; English for any other code. Kept apart from
 // the shared text table, whose `review_us` stays without text.
-std::string_view Popup_Review_title(std::string_view languageCode);
+std::string_view reviewPopupTitle(std::string_view languageCode);

@@ -28,20 +28,26 @@ void Settings_Popup::onStep() {
   if (!inputOpen()) return;
   Runtime& r = runtime();
   if (!r.input().leftPressed) return;
-  const double mx = r.mouseX(), my = r.mouseY();
-  auto near = [&](int row) { return std::hypot(mx - rowX(), my - rowY(row)) < kRowReach; };
-  if (near(0)) {
+  const int row = rowAt(r.mouseX(), r.mouseY());
+  if (row == 0) {
     sound = !sound;
     Sound_Adapter_set(sound);
     Sound_Adapter_play(kSoundClick);
-  } else if (near(1)) {
+  } else if (row == 1) {
     if (r.services().browser) r.services().browser->open(ZERINDEL_PRIVACY_URL);
     Sound_Adapter_play(kSoundClick);
-  } else if (near(2)) {
+  } else if (row == 2) {
     Sound_Adapter_play(kSoundClick);
     r.create<Translator_Popup>(0, 0, kDepth);
     close();
   }
+}
+
+int Settings_Popup::rowAt(double px, double py) const {
+  if (px < frameLeft() || px > frameRight()) return -1;
+  for (int row = 0; row < 3; ++row)
+    if (std::abs(py - rowY(row)) < kRowReach) return row;
+  return -1;
 }
 
 void Settings_Popup::onDraw() {
@@ -151,7 +157,7 @@ void Translator_Popup::onClose() {
 }
 
 void Translator_flag::onCreate() {
-  Screen_Image::onCreate();
+  ScreenImage::onCreate();
   imageXscale = imageYscale = ISO_639 == Translator_ISO_639 ? kScaleCurrent : kScale;
 }
 
@@ -170,7 +176,7 @@ void rescaleFlags() {
 
 void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {
   out["ISO_639"] = ISO_639;
-  Screen_Image::dumpFields(out);
+  ScreenImage::dumpFields(out);
 }
 
 // --- Translator_button --------------------------------------------------------------------------
@@ -197,10 +203,12 @@ void Translator_button::onAlarm(int index) {
   y = ViewScaler_getTop() + kCorner;
 }
 
-void Translator_button::onStep() {
-  Runtime& r = runtime();
-  if (!r.input().leftPressed || ItsPopupOn()) return;
-  if (std::hypot(r.mouseX() - x, r.mouseY() - y) < kReach) r.create<Translator_Popup>(0, 0, Popup::kDepth);
+void Translator_button::onPressedOnImage() {
+  if (!ItsPopupOn()) runtime().create<Translator_Popup>(0, 0, Popup::kDepth);
+}
+
+std::optional<Rect> Translator_button::pressArea() const {
+  return touchArea(Rect{x, y, 0, 0});
 }
 
 void Translator_button::onDraw() {

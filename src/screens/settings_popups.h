@@ -10,7 +10,7 @@
 // one row each.
 class Settings_Popup : public Popup {
  public:
-  static constexpr double kRowReach = 75;
+  static constexpr double kRowReach = 75;  // half a row's height: a row acts across the frame
   static constexpr double kRowGap = 150;
 
   std::string_view kind() const override { return "Settings_Popup"; }
@@ -19,9 +19,11 @@ class Settings_Popup : public Popup {
   void onStep() override;
   void onDraw() override;
 
-  // The centre of row 0 (sound), 1 (privacy) or 2 (language).
+  // The centre of row 0 (sound), 1 (privacy) or 2 (language)'s icon.
   double rowX() const { return frameLeft() + 200; }
   double rowY(int row) const { return y - 200 + kRowGap * row; }
+  // The row a press at (px, py) lies on, anywhere along it inside the frame; -1 for none.
+  int rowAt(double px, double py) const;
 
   bool sound = true;
 
@@ -64,7 +66,7 @@ class Translator_Popup : public Popup {
 };
 
 // A flag of the chooser; pressed on its image, it picks its language.
-class Translator_flag : public Screen_Image {
+class Translator_flag : public ScreenImage {
  public:
   static constexpr double kScale = 1.5, kScaleCurrent = 1.7;
 
@@ -87,12 +89,13 @@ void rescaleFlags();
 // chooser, which also opens by itself on the very first start.
 class Translator_button : public Entity {
  public:
-  static constexpr double kReach = 50;
   static constexpr double kCorner = 30;
 
   std::string_view kind() const override { return "Translator_button"; }
   void onCreate() override;
   void onAlarm(int index) override;
-  void onStep() override;
+  void onPressedOnImage() override;
   void onDraw() override;
+  // A touch target about the code it shows.
+  std::optional<Rect> pressArea() const override;
 };

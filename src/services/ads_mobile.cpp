@@ -7,7 +7,7 @@
 
 namespace {
 ConsentAdSdk* ads() {
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   return sdk ? &sdk->consentAds() : nullptr;
 }
 }  // namespace
@@ -18,7 +18,7 @@ void Ads_Mobile::dumpFields(nlohmann::ordered_json& out) const {
 }
 
 void Ads_Mobile::onCreate() {
-  if (!Configuration_is(kConfigMobile)) {
+  if (!isConfiguration(kConfigMobile)) {
     destroy();
     return;
   }
@@ -70,7 +70,7 @@ void Ads_Mobile::showDebugInfo() {
 }
 
 void Ads_Mobile::onAsync(const AsyncEvent& event) {
-  auto t = SdkEvent_type(event, kConsentAdEvents, "Ads_Mobile");
+  auto t = sdkEventType(event, kConsentAdEvents, "Ads_Mobile");
   ConsentAdSdk* a = ads();
   if (!t || !a) return;
   const std::string& e = *t;

@@ -7,14 +7,14 @@
 
 namespace {
 PlacementAdSdk* ads() {
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   return sdk ? &sdk->placementAds() : nullptr;
 }
 constexpr int kBannerPosition = 3;
 }  // namespace
 
 void Ads_Mobile_Quorvane::onCreate() {
-  if (!Configuration_is(kConfigMobileQuorvane)) {
+  if (!isConfiguration(kConfigMobileQuorvane)) {
     destroy();
     return;
   }
@@ -33,8 +33,8 @@ void Ads_Mobile_Quorvane::onCreate() {
 
 void Ads_Mobile_Quorvane::onAsync(const AsyncEvent& event) {
   if (event.name != kPlacementAdEvents) return;
-  runtime().log("Ads_Mobile_Quorvane: " + SdkEvent_dump(event.data));
-  auto t = SdkEvent_type(event, kPlacementAdEvents, "Ads_Mobile_Quorvane");
+  runtime().log("Ads_Mobile_Quorvane: " + sdkEventText(event.data));
+  auto t = sdkEventType(event, kPlacementAdEvents, "Ads_Mobile_Quorvane");
   PlacementAdSdk* a = ads();
   if (!t || !a) return;
   const std::string& e = *t;
@@ -49,6 +49,6 @@ void Ads_Mobile_Quorvane::onAsync(const AsyncEvent& event) {
   } else if (e == "rewarded_video_show_failed") {
     LifeCycle_ShowRewardAd_Callback(false);
   } else if (e == "offerwall_credited") {
-    if (Dialogs* d = runtime().services().dialogs) d->message(SdkEvent_dump(event.data));
+    if (Dialogs* d = runtime().services().dialogs) d->message(sdkEventText(event.data));
   }
 }

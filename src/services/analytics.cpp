@@ -9,7 +9,7 @@
 
 namespace {
 void send(const char* name, const nlohmann::json& params) {
-  if (Sdks* sdk = Configuration_sdks()) sdk->analytics().logEvent(name, jsonText(params));
+  if (Sdks* sdk = configurationSdks()) sdk->analytics().logEvent(name, jsonText(params));
 }
 }  // namespace
 

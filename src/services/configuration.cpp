@@ -2,18 +2,18 @@
 
 #include "platform/core/runtime.h"
 
-const std::string& Configuration_name() {
+const std::string& configurationName() {
   return rt().info().config;
 }
 
-bool Configuration_is(const char* name) {
-  return Runtime::exists() && Configuration_name() == name;
+bool isConfiguration(const char* name) {
+  return Runtime::exists() && configurationName() == name;
 }
 
-bool Configuration_isMobile() {
-  return Configuration_is(kConfigMobile) || Configuration_is(kConfigMobileQuorvane);
+bool isMobileConfiguration() {
+  return isConfiguration(kConfigMobile) || isConfiguration(kConfigMobileQuorvane);
 }
 
-Sdks* Configuration_sdks() {
+Sdks* configurationSdks() {
   return Runtime::exists() ? rt().services().sdks : nullptr;
 }

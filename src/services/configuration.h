@@ -11,12 +11,12 @@ inline constexpr char kConfigMobile[] = "Mobile";
 inline constexpr char kConfigMobileQuorvane[] = "Mobile Quorvane";
 
 // The running build's configuration, asked afresh at every call.
-const std::string& Configuration_name();
-bool Configuration_is(const char* name);
-bool Configuration_isMobile();  // "Mobile" or "Mobile Quorvane"
+const std::string& configurationName();
+bool isConfiguration(const char* name);
+bool isMobileConfiguration();  // "Mobile" or "Mobile Quorvane"
 
 // The platform's SDKs, or null when the runtime has none (then nothing is asked of any SDK).
-Sdks* Configuration_sdks();
+Sdks* configurationSdks();
 
 // Settings of the build, each a compile-time definition with the game's default.
 #ifndef ZERINDEL_SHARE_CONTENT

@@ -16,21 +16,21 @@ InstantGamesSdk::LoadDone logLoad(const char* adKind) {
 }  // namespace
 
 void InstantGames::onCreate() {
-  if (!Configuration_is(kConfigInstantGames)) {
+  if (!isConfiguration(kConfigInstantGames)) {
     destroy();
     return;
   }
   persistent = true;
   EntryPointData = nlohmann::json::object();
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   if (!sdk) return;
   InstantGamesSdk& ig = sdk->instantGames();
   // The completions may run after this entity is gone (the game quits): they find it afresh.
   ig.initializeAsync([] {
-    Sdks* s = Configuration_sdks();
+    Sdks* s = configurationSdks();
     if (!s) return;
     s->instantGames().startGameAsync([] {
-      Sdks* s2 = Configuration_sdks();
+      Sdks* s2 = configurationSdks();
       if (!s2) return;
       s2->instantGames().setLoadingProgress(100);
       nlohmann::json data = s2->instantGames().entryPointData();

@@ -22,18 +22,18 @@ constexpr double kAdChance = 5;
 }  // namespace
 
 void LifeCycle_GameCreated() {
-  Sdks* sdk = Configuration_sdks();
-  if (sdk && Configuration_is(kConfigPoki)) sdk->portal().init();
+  Sdks* sdk = configurationSdks();
+  if (sdk && isConfiguration(kConfigPoki)) sdk->portal().init();
 }
 
 void LifeCycle_GamePlay_Start() {
-  Sdks* sdk = Configuration_sdks();
-  if (sdk && Configuration_is(kConfigPoki)) sdk->portal().gameplayStart();
+  Sdks* sdk = configurationSdks();
+  if (sdk && isConfiguration(kConfigPoki)) sdk->portal().gameplayStart();
 }
 
 void LifeCycle_GamePlay_End() {
-  Sdks* sdk = Configuration_sdks();
-  if (sdk && Configuration_is(kConfigPoki)) sdk->portal().gameplayStop();
+  Sdks* sdk = configurationSdks();
+  if (sdk && isConfiguration(kConfigPoki)) sdk->portal().gameplayStop();
 }
 
 void LifeCycle_Level_Success() {
@@ -45,15 +45,15 @@ void LifeCycle_ShowAd() {
   Runtime& r = rt();
   if (r.level <= kAdLevelThreshold) return;
   if (r.random(kAdChance) >= 1) return;
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   if (!sdk) return;
-  if (Configuration_is(kConfigPoki)) {
+  if (isConfiguration(kConfigPoki)) {
     sdk->portal().commercialBreak("CommercialBreak", LifeCycle_ShowAd_Callback);
-  } else if (Configuration_is(kConfigInstantGames)) {
+  } else if (isConfiguration(kConfigInstantGames)) {
     sdk->instantGames().showInterstitial(LifeCycle_ShowAd_Callback);
-  } else if (Configuration_is(kConfigMobile)) {
+  } else if (isConfiguration(kConfigMobile)) {
     sdk->consentAds().showInterstitial();
-  } else if (Configuration_is(kConfigMobileQuorvane)) {
+  } else if (isConfiguration(kConfigMobileQuorvane)) {
     PlacementAdSdk& ads = sdk->placementAds();
     if (ads.isPlacementCapped("DefaultInterstitial")) return;
     if (ads.isInterstitialReady()) ads.showInterstitial("DefaultInterstitial");
@@ -63,15 +63,15 @@ void LifeCycle_ShowAd() {
 void LifeCycle_ShowAd_Callback() {}
 
 void LifeCycle_ShowRewardAd() {
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   if (!sdk) return;
-  if (Configuration_is(kConfigPoki)) {
+  if (isConfiguration(kConfigPoki)) {
     sdk->portal().rewardedBreak("RewardedBreak", LifeCycle_ShowRewardAd_Callback);
-  } else if (Configuration_is(kConfigInstantGames)) {
+  } else if (isConfiguration(kConfigInstantGames)) {
     sdk->instantGames().showRewardedVideo(LifeCycle_ShowRewardAd_Callback);
-  } else if (Configuration_is(kConfigMobile)) {
+  } else if (isConfiguration(kConfigMobile)) {
     sdk->consentAds().showRewardedVideo();
-  } else if (Configuration_is(kConfigMobileQuorvane)) {
+  } else if (isConfiguration(kConfigMobileQuorvane)) {
     PlacementAdSdk& ads = sdk->placementAds();
     if (ads.isPlacementCapped("DefaultRewardedVideo")) return;
     if (ads.isRewardedVideoAvailable()) ads.showRewardedVideo("DefaultRewardedVideo");
@@ -83,14 +83,14 @@ void LifeCycle_ShowRewardAd_Callback(bool granted) {
 }
 
 void LifeCycle_Share() {
-  Sdks* sdk = Configuration_sdks();
-  if (sdk && Configuration_is(kConfigMobile)) sdk->share().share(Trans("title"), "text/plain", kShareContent);
+  Sdks* sdk = configurationSdks();
+  if (sdk && isConfiguration(kConfigMobile)) sdk->share().share(Trans("title"), "text/plain", kShareContent);
 }
 
-bool LifeCycle_ReviewDue(int completedLevel) {
-  return Configuration_isMobile() && completedLevel == 10 && !Review_done();
+bool reviewDueAfter(int completedLevel) {
+  return isMobileConfiguration() && completedLevel == 10 && !reviewDone();
 }
 
-void LifeCycle_setHintStarter(std::function<void()> start) {
+void setHintStarter(std::function<void()> start) {
   hintStarter() = std::move(start);
 }

@@ -28,8 +28,8 @@ void LifeCycle_Share();
 
 // Whether the store review prompt should open now that the level-complete popup of
 // `completedLevel` closed: on the two mobile builds, after level 10, while "Review.dat" is absent.
-bool LifeCycle_ReviewDue(int completedLevel);
+bool reviewDueAfter(int completedLevel);
 
 // What a granted reward starts: the board's hint (`Game_PointThePath_Hand`). The game registers
 // it once at start, so the services never reach up into the board's screens.
-void LifeCycle_setHintStarter(std::function<void()> start);
+void setHintStarter(std::function<void()> start);

@@ -4,8 +4,8 @@
 
 #include "platform/core/runtime.h"
 
-std::optional<nlohmann::json> loadbar_value(std::string_view property, long long ms, double canvasWidth,
-                                            double imageWidth) {
+std::optional<nlohmann::json> loadbarValue(std::string_view property, long long ms, double canvasWidth,
+                                           double imageWidth) {
   if (property == "image_rect") {
     long long frame = (ms / 500) % 4;
     long long frameWidth = static_cast<long long>(imageWidth) / 4;
@@ -26,5 +26,5 @@ std::optional<nlohmann::json> loadbar_callback(std::string_view property, double
   // The game's time counts frames from its start.
   long long ms = 0;
   if (Runtime::exists()) ms = static_cast<long long>(rt().frameCount()) * 1000 / Runtime::kFrameRate;
-  return loadbar_value(property, ms, canvasWidth, imageWidth);
+  return loadbarValue(property, ms, canvasWidth, imageWidth);
 }

@@ -13,5 +13,5 @@ std::optional<nlohmann::json> loadbar_callback(std::string_view property, double
                                                double imageHeight);
 
 // The same answer at a given time since the game started, in milliseconds.
-std::optional<nlohmann::json> loadbar_value(std::string_view property, long long millisecondsSinceStart,
-                                            double canvasWidth, double imageWidth);
+std::optional<nlohmann::json> loadbarValue(std::string_view property, long long millisecondsSinceStart,
+                                           double canvasWidth, double imageWidth);

@@ -7,7 +7,7 @@
 #include "services/configuration.h"
 #include "text/translator.h"
 
-long long LocalNotifications_delay(std::int64_t nowUnix, int days) {
+long long notificationDelay(std::int64_t nowUnix, int days) {
   std::time_t now = static_cast<std::time_t>(nowUnix);
   std::tm local{};
   if (!localtime_r(&now, &local)) return static_cast<long long>(days) * 86400;
@@ -19,12 +19,12 @@ long long LocalNotifications_delay(std::int64_t nowUnix, int days) {
 }
 
 void LocalNotifications::onCreate() {
-  if (Configuration_isMobile()) {
+  if (isMobileConfiguration()) {
     destroy();
     return;
   }
   persistent = true;
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   if (!sdk) return;
   Runtime& r = runtime();
   std::int64_t now = r.services().clock ? r.services().clock->unixSeconds() : std::time(nullptr);
@@ -32,6 +32,6 @@ void LocalNotifications::onCreate() {
   std::string title = Trans("title");
   for (int day : kDays) {
     std::string id = "notification_day_" + std::to_string(day);
-    sdk->notifications().schedule(id, LocalNotifications_delay(now, day), title, Trans(id), "");
+    sdk->notifications().schedule(id, notificationDelay(now, day), title, Trans(id), "");
   }
 }

@@ -14,4 +14,4 @@ class LocalNotifications : public Entity {
 // Seconds from the local date-time at `nowUnix` to the same clock time `days` calendar days
 // later: a day that crosses a daylight-saving change is an hour shorter or longer. Where that
 // clock time does not exist on the later day, the local clock's own reading of it is used.
-long long LocalNotifications_delay(std::int64_t nowUnix, int days);
+long long notificationDelay(std::int64_t nowUnix, int days);

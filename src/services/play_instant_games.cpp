@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kWho = "PlayInstantGames";
 
 CloudSaveSdk* cloud() {
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   return sdk ? &sdk->cloud() : nullptr;
 }
 
@@ -44,8 +44,8 @@ void PlayInstantGames_Update() {
 
 void PlayInstantGames::onAsync(const AsyncEvent& event) {
   if (event.name != kCloudEvents) return;
-  runtime().log("PlayInstantGames: " + SdkEvent_dump(event.data));
-  auto t = SdkEvent_type(event, kCloudEvents, kWho);
+  runtime().log("PlayInstantGames: " + sdkEventText(event.data));
+  auto t = sdkEventType(event, kCloudEvents, kWho);
   if (!t) return;
   if (*t == "sign_in_status")
     onSignInStatus(event.data);
@@ -57,9 +57,9 @@ void PlayInstantGames::onAsync(const AsyncEvent& event) {
 }
 
 void PlayInstantGames::onSignInStatus(const nlohmann::json& e) {
-  auto success = SdkEvent_bool(e, "success", kWho);
+  auto success = sdkEventBool(e, "success", kWho);
   if (!success || !*success) return;
-  auto signedIn = SdkEvent_bool(e, "isAuthenticated", kWho);
+  auto signedIn = sdkEventBool(e, "isAuthenticated", kWho);
   CloudSaveSdk* c = cloud();
   if (!signedIn || !c) return;
   if (*signedIn)
@@ -69,9 +69,9 @@ void PlayInstantGames::onSignInStatus(const nlohmann::json& e) {
 }
 
 void PlayInstantGames::onSavedGames(const nlohmann::json& e) {
-  auto success = SdkEvent_bool(e, "success", kWho);
+  auto success = sdkEventBool(e, "success", kWho);
   if (!success || !*success) return;
-  auto text = SdkEvent_text(e, "snapshots", kWho);
+  auto text = sdkEventString(e, "snapshots", kWho);
   CloudSaveSdk* c = cloud();
   if (!text || !c) return;
   nlohmann::json list = jsonNestingWithin(*text, 64) ? nlohmann::json::parse(*text, nullptr, false)
@@ -92,15 +92,15 @@ void PlayInstantGames::onSavedGames(const nlohmann::json& e) {
 }
 
 void PlayInstantGames::onSlotOpened(const nlohmann::json& e) {
-  auto success = SdkEvent_bool(e, "success", kWho);
+  auto success = sdkEventBool(e, "success", kWho);
   if (!success || !*success) return;
-  auto ind = SdkEvent_integer(e, "ind", kWho);
+  auto ind = sdkEventInteger(e, "ind", kWho);
   CloudSaveSdk* c = cloud();
   if (!ind || !c) return;
   nlohmann::json ids = {requestId(request_read), requestId(request_write), *ind};
   runtime().log("request ids: " + ids.dump());
   if (request_read && *ind == *request_read) {
-    auto data = SdkEvent_text(e, "data", kWho);
+    auto data = sdkEventString(e, "data", kWho);
     if (data) {
       runtime().log("Open Data: " + *data);
       // The bundle reader checks the whole text before it writes anything.

@@ -4,13 +4,13 @@
 #include "records/record_files.h"
 #include "services/configuration.h"
 
-bool Review_done() {
+bool reviewDone() {
   return Runtime::exists() && rt().storage().exists(kReviewFile);
 }
 
-void Review_rate() {
+void openReviewPrompt() {
   if (!Runtime::exists()) return;
   if (!rt().storage().saveMap(kReviewFile, nlohmann::json::object()))
     rt().log("Review: could not write " + std::string(kReviewFile));
-  if (Sdks* sdk = Configuration_sdks()) sdk->review().requestReview();
+  if (Sdks* sdk = configurationSdks()) sdk->review().requestReview();
 }

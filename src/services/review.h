@@ -3,6 +3,6 @@
 // The store review prompt's side of the services; the popup that asks stands with the screens.
 
 // Whether the review prompt has been used: the marker "Review.dat" exists.
-bool Review_done();
+bool reviewDone();
 // Writes the empty marker "Review.dat", then opens the store's review prompt.
-void Review_rate();
+void openReviewPrompt();

@@ -9,11 +9,11 @@ void reject(const char* who, const std::string& why) {
 }
 }  // namespace
 
-std::string SdkEvent_dump(const nlohmann::json& map) {
+std::string sdkEventText(const nlohmann::json& map) {
   return jsonText(map);
 }
 
-std::optional<std::string> SdkEvent_type(const AsyncEvent& event, const char* sdk, const char* who) {
+std::optional<std::string> sdkEventType(const AsyncEvent& event, const char* sdk, const char* who) {
   if (event.name != sdk) return std::nullopt;
   if (!event.data.is_object()) {
     reject(who, "that is not a key-value map");
@@ -21,29 +21,29 @@ std::optional<std::string> SdkEvent_type(const AsyncEvent& event, const char* sd
   }
   auto t = event.data.find("type");
   if (t == event.data.end() || !t->is_string()) {
-    reject(who, "without a text 'type': " + SdkEvent_dump(event.data));
+    reject(who, "without a text 'type': " + sdkEventText(event.data));
     return std::nullopt;
   }
   return t->get<std::string>();
 }
 
-std::optional<bool> SdkEvent_bool(const nlohmann::json& map, const char* key, const char* who) {
+std::optional<bool> sdkEventBool(const nlohmann::json& map, const char* key, const char* who) {
   auto v = map.find(key);
   if (v != map.end() && v->is_boolean()) return v->get<bool>();
-  reject(who, std::string("whose '") + key + "' is not true or false: " + SdkEvent_dump(map));
+  reject(who, std::string("whose '") + key + "' is not true or false: " + sdkEventText(map));
   return std::nullopt;
 }
 
-std::optional<long long> SdkEvent_integer(const nlohmann::json& map, const char* key, const char* who) {
+std::optional<long long> sdkEventInteger(const nlohmann::json& map, const char* key, const char* who) {
   auto v = map.find(key);
   if (v != map.end() && v->is_number_integer()) return v->get<long long>();
-  reject(who, std::string("whose '") + key + "' is not a whole number: " + SdkEvent_dump(map));
+  reject(who, std::string("whose '") + key + "' is not a whole number: " + sdkEventText(map));
   return std::nullopt;
 }
 
-std::optional<std::string> SdkEvent_text(const nlohmann::json& map, const char* key, const char* who) {
+std::optional<std::string> sdkEventString(const nlohmann::json& map, const char* key, const char* who) {
   auto v = map.find(key);
   if (v != map.end() && v->is_string()) return v->get<std::string>();
-  reject(who, std::string("whose '") + key + "' is not a text: " + SdkEvent_dump(map));
+  reject(who, std::string("whose '") + key + "' is not a text: " + sdkEventText(map));
   return std::nullopt;
 }

@@ -10,13 +10,13 @@
 
 // The event's `type` when `event` is addressed to `sdk` and is a map with a text `type`; for a
 // malformed event addressed to `sdk`, one log line naming `who`, and none.
-std::optional<std::string> SdkEvent_type(const AsyncEvent& event, const char* sdk, const char* who);
+std::optional<std::string> sdkEventType(const AsyncEvent& event, const char* sdk, const char* who);
 
 // The event as JSON text for the debug log (bytes that are not UTF-8 shown replaced).
-std::string SdkEvent_dump(const nlohmann::json& map);
+std::string sdkEventText(const nlohmann::json& map);
 
 // A value of the event map, when present with the right type; for a missing or mistyped key,
 // one log line naming `who` and the key, and none.
-std::optional<bool> SdkEvent_bool(const nlohmann::json& map, const char* key, const char* who);
-std::optional<long long> SdkEvent_integer(const nlohmann::json& map, const char* key, const char* who);
-std::optional<std::string> SdkEvent_text(const nlohmann::json& map, const char* key, const char* who);
+std::optional<bool> sdkEventBool(const nlohmann::json& map, const char* key, const char* who);
+std::optional<long long> sdkEventInteger(const nlohmann::json& map, const char* key, const char* who);
+std::optional<std::string> sdkEventString(const nlohmann::json& map, const char* key, const char* who);

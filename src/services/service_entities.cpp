@@ -10,13 +10,13 @@
 #include "services/play_instant_games.h"
 #include "services/tracking_permission.h"
 
-void Services_createAtStart(Runtime& r) {
+void createServicesAtStart(Runtime& r) {
   if (r.first<Analytics_setCurrentScreen>()) return;
   r.create<Analytics_setCurrentScreen>(0, 0, 0);
   r.create<Ads_Mobile>(0, 0, 0);
   r.create<Ads_Mobile_Quorvane>(0, 0, 0);
   r.create<InstantGames>(0, 0, 0);
   r.create<LocalNotifications>(0, 0, 0);
-  if (Configuration_is(kConfigInstantGames) || Configuration_isMobile()) r.create<PlayInstantGames>(0, 0, 0);
+  if (isConfiguration(kConfigInstantGames) || isMobileConfiguration()) r.create<PlayInstantGames>(0, 0, 0);
   r.create<AppTrackingTransparency>(0, 0, 0);
 }

@@ -7,4 +7,4 @@ class Runtime;
 // scheduler, the cloud sync (in the instant-games and mobile builds) and the tracking
 // permission. Those that have nothing to do in this configuration remove themselves. A second
 // call (the start screen made again) makes nothing.
-void Services_createAtStart(Runtime& runtime);
+void createServicesAtStart(Runtime& runtime);

@@ -4,7 +4,7 @@
 #include "services/configuration.h"
 
 void AppTrackingTransparency::onCreate() {
-  Sdks* sdk = Configuration_sdks();
+  Sdks* sdk = configurationSdks();
   if (sdk && runtime().info().os == "ios") {
     TrackingSdk& t = sdk->tracking();
     if (t.available() && t.status() == 0) t.request();

@@ -52,7 +52,7 @@ void Translator_init() {
   Translator_load(code);
 }
 
-void Translator_install(Runtime& runtime) {
+void installTranslator(Runtime& runtime) {
   Translator_init();
   runtime.addReport("language", [] { return nlohmann::ordered_json(Translator_ISO_639); });
 }

@@ -64,7 +64,7 @@ class Runtime;
 void Translator_init();
 // Translator_init for `runtime`, and the current language's code as its state report
 // "language" (the headless dump's key).
-void Translator_install(Runtime& runtime);
+void installTranslator(Runtime& runtime);
 // Makes `code` the current language (English when the table lacks it, with one log line).
 void Translator_load(const std::string& code);
 // Stores `code` as the player's choice and makes it current.

@@ -329,8 +329,8 @@ void Creator_Controller::onLeftHeld() {
 
 void Creator_Controller::onStep() {
   Runtime& r = runtime();
-  const bool shift = r.keyHeld(Key_Shift);
-  if (r.keyPressed(Key_Space)) figures::SolveIt(creatorEdgeList(), false, true);
+  const bool shift = r.keyHeld(kKeyShift);
+  if (r.keyPressed(kKeySpace)) figures::SolveIt(creatorEdgeList(), false, true);
   if (r.keyPressed('R')) r.restartRoom();
   if (r.keyPressed('M')) toggle("Move");
   if (r.keyPressed('D')) {
@@ -360,10 +360,10 @@ void Creator_Controller::onStep() {
   if (r.keyPressed('P')) printAll();
   if (r.keyPressed('T')) testPlay();
   // The grid needs at least one column and one row.
-  if (r.keyPressed(Key_Left)) lines_h = std::max(1, lines_h - 1);
-  if (r.keyPressed(Key_Right)) lines_h += 1;
-  if (r.keyPressed(Key_Up)) lines_v += 1;
-  if (r.keyPressed(Key_Down)) lines_v = std::max(1, lines_v - 1);
+  if (r.keyPressed(kKeyLeft)) lines_h = std::max(1, lines_h - 1);
+  if (r.keyPressed(kKeyRight)) lines_h += 1;
+  if (r.keyPressed(kKeyUp)) lines_v += 1;
+  if (r.keyPressed(kKeyDown)) lines_v = std::max(1, lines_v - 1);
   mouse_x_prev = r.mouseX();
   mouse_y_prev = r.mouseY();
 }

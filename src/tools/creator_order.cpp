@@ -168,15 +168,15 @@ void Creator_Order_Controller::onStep() {
   Runtime& r = runtime();
   // The editor scrolls sideways only: its columns run off the right of the canvas.
   double dx = 0;
-  if (r.keyHeld(Key_Right)) dx += kScroll;
-  if (r.keyHeld(Key_Left)) dx -= kScroll;
+  if (r.keyHeld(kKeyRight)) dx += kScroll;
+  if (r.keyHeld(kKeyLeft)) dx -= kScroll;
   if (dx != 0) {
     if (ViewScaler_Tessaro)
       ViewScaler_move(ViewScaler_getX() + dx, ViewScaler_getY());
     else
       r.camera().view.x += dx;
   }
-  if (r.keyPressed(Key_Space)) r.log(orderLine());
+  if (r.keyPressed(kKeySpace)) r.log(orderLine());
 }
 
 void Creator_Order_Controller::dumpFields(nlohmann::ordered_json& out) const {

@@ -37,7 +37,7 @@ class Clicker : public Entity {
       ++keys;
       runtime().dialogs().askText("Name?", "x");
     }
-    if (runtime().keyPressed(Key_Enter)) runtime().dialogs().message("hello");
+    if (runtime().keyPressed(kKeyEnter)) runtime().dialogs().message("hello");
   }
   void onAsync(const AsyncEvent& e) override {
     if (e.name == "dialog") answer = e.dialog.confirmed ? e.dialog.text : "(cancelled)";

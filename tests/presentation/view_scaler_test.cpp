@@ -20,7 +20,7 @@ struct Host {
     driver = std::make_unique<HeadlessDriver>(
         o,
         [=](Runtime& r) {
-          ViewScaler_install(r);
+          installViewScaler(r);
           r.addRoom({"Room_A", canvasW, canvasH, [](Runtime&) {}, {}});
           r.addRoom({"Room_B", canvasW, canvasH, [](Runtime&) {}, {}});
         },
@@ -263,7 +263,7 @@ TEST(ViewScaler, DrawnTextsAreReportedInWorldUnits) {
     HeadlessDriver d(
         o,
         [](Runtime& r) {
-          ViewScaler_install(r);
+          installViewScaler(r);
           r.addRoom({"Room_A", 1000, 2000, [](Runtime& rr) { rr.create<Labeller>(0, 0, 0); }, {}});
         },
         "Room_A");
@@ -288,7 +288,7 @@ TEST(ViewScaler, ScriptLinesAndDump) {
   HeadlessDriver d(
       o,
       [](Runtime& r) {
-        ViewScaler_install(r);
+        installViewScaler(r);
         r.addRoom({"Room_A", 1080, 1920, [](Runtime&) {}, {}});
       },
       "Room_A");

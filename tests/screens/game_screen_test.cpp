@@ -1,6 +1,8 @@
 // The game screen: loading a level, its buttons, solving, the level-complete popup, the next level.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "board/choose_node.h"
 #include "board/game_edge.h"
 #include "board/hint_hand.h"
@@ -47,11 +49,8 @@ TEST(GameScreen, LoadsTheLevelsFigureInItsPaletteWithOneChooserAndAHeader) {
   }
 }
 
-TEST(GameScreen, ButtonsStandWhereTheyBelongThreeFramesAfterTheStart) {
+TEST(GameScreen, ButtonsStandWhereTheyBelongFromTheStart) {
   Game g = gameAt(1);
-  EXPECT_NE(g.get<Game_Options>(), nullptr) << "the options button stands from the start";
-  EXPECT_EQ(g.get<Game_Back>(), nullptr);
-  g.frames(3);
   struct Where {
     Entity* e;
     double x, y;
@@ -68,7 +67,9 @@ TEST(GameScreen, ButtonsStandWhereTheyBelongThreeFramesAfterTheStart) {
     SCOPED_TRACE(std::string(w.e->kind()));
     EXPECT_EQ(w.e->x, w.x);
     EXPECT_EQ(w.e->y, w.y);
-    EXPECT_GE(w.e->imageBox()->w, 96) << "a touch target";
+    EXPECT_GE(w.e->imageBox()->w, 96);
+    EXPECT_GE(w.e->pressArea()->w, kTouchTarget) << "a touch target";
+    EXPECT_GE(w.e->pressArea()->h, kTouchTarget) << "a touch target";
   }
 }
 
@@ -208,6 +209,33 @@ TEST(GameScreen, AfterTheLastLevelThePopupLeadsToTheLevelsScreen) {
   g.frames();
   EXPECT_EQ(g.r().roomName(), "Room_Levels");
   EXPECT_EQ(g.r().level, last);
+}
+
+TEST(GameScreen, ClosingTheLastLevelsPopupAsksForTheInterstitialAsTheOthersDo) {
+  const int last = static_cast<int>(figures::Figures_Order_Array().size());
+  // The same seeds for the level before the last and the last: the interstitial's one chance in
+  // five comes out alike for both.
+  std::map<int, int> breaks;
+  for (int level : {last - 1, last}) {
+    GameSetup s;
+    s.room = "Room_Game";
+    s.config = "Poki";
+    s.level = level;
+    s.progress = last;
+    Game g(s);
+    g.frames(2);
+    g.d().sdks().takeCalls();
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+      g.r().level = level;
+      Game_DONE* done = g.r().create<Game_DONE>(0, 0, Popup::kDepth);
+      g.r().setSeed(seed);
+      done->close();
+      for (const SdkCall& c : g.d().sdks().takeCalls())
+        if (c.call == "commercialBreak") ++breaks[level];
+    }
+  }
+  EXPECT_GT(breaks[last - 1], 0);
+  EXPECT_EQ(breaks[last], breaks[last - 1]);
 }
 
 TEST(GameScreen, ARewardThatArrivesAfterTheLevelWasLeftStartsNothing) {

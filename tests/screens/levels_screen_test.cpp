@@ -34,8 +34,8 @@ TEST(LevelsScreen, TheDefaultPageHoldsTheNextLevelToSolve) {
     const char* label;
   };
   const Case cases[] = {
-      {0, 1, 1, 20, "1 - 7"},    {19, 1, 1, 20, "1 - 7"},   {20, 2, 21, 20, "2 - 7"},
-      {140, 8, 141, 1, "8 - 7"}, {141, 8, 141, 1, "8 - 7"},
+      {0, 1, 1, 20, "1 - 8"},    {19, 1, 1, 20, "1 - 8"},   {20, 2, 21, 20, "2 - 8"},
+      {140, 8, 141, 1, "8 - 8"}, {141, 8, 141, 1, "8 - 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.done);
@@ -43,7 +43,7 @@ TEST(LevelsScreen, TheDefaultPageHoldsTheNextLevelToSolve) {
     g.frames(4);
     Levels_Controller* ctl = g.get<Levels_Controller>();
     EXPECT_EQ(ctl->page, c.page);
-    EXPECT_EQ(ctl->pages_num, 7);
+    EXPECT_EQ(ctl->pages_num, 8) << "the pages that hold levels";
     EXPECT_EQ(colors, paletteAt(c.page));
     auto ts = tiles(g);
     ASSERT_EQ(static_cast<int>(ts.size()), c.tileCount) << "no tiles past the last level";
@@ -79,10 +79,12 @@ TEST(LevelsScreen, PageButtonsTurnPagesAndStopAtTheEnds) {
   g.clickOn<Levels_Page_Back>();
   EXPECT_EQ(g.sounds(), std::vector<int>{kSoundClick});
   EXPECT_EQ(g.get<Levels_Controller>()->page, 1);
-  for (int i = 0; i < 10; ++i) g.clickOn<Levels_Page_Next>();
+  for (int i = 0; i < 6; ++i) g.clickOn<Levels_Page_Next>();
   EXPECT_EQ(g.get<Levels_Controller>()->page, 7);
   EXPECT_EQ(colors, paletteAt(7));
   EXPECT_EQ(colors, paletteAt(0)) << "page 7 shows palette 0";
+  for (int i = 0; i < 4; ++i) g.clickOn<Levels_Page_Next>();
+  EXPECT_EQ(g.get<Levels_Controller>()->page, 8) << "the last page, and no further";
   EXPECT_EQ(g.get<Levels_Page_Next>()->imageXscale, -1) << "one arrow, mirrored";
   EXPECT_EQ(g.count<Levels_Back>(), 1) << "one back button however often the page changes";
   EXPECT_EQ(g.count<Levels_Page_Back>(), 1);
@@ -92,16 +94,33 @@ TEST(LevelsScreen, PageButtonsTurnPagesAndStopAtTheEnds) {
   EXPECT_EQ(g.r().roomName(), "Room_Menu");
 }
 
-TEST(LevelsScreen, TheLastPageLeadsBackToPageSevenOnly) {
+TEST(LevelsScreen, EveryPageIsReachableBothWaysAndLabelledOutOfEight) {
+  struct Case {
+    int done;
+    std::vector<std::pair<const char*, int>> presses;  // button, page after the press
+  };
+  const Case cases[] = {
+      {140, {{"next", 8}, {"back", 7}, {"next", 8}, {"next", 8}}},
+      {120, {{"next", 8}, {"back", 7}, {"back", 6}}},
+      {0, {{"back", 1}, {"next", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.done);
+    Game g = levelsWith(c.done);
+    g.frames(4);
+    for (const auto& [button, page] : c.presses) {
+      if (std::string(button) == "next")
+        g.clickOn<Levels_Page_Next>();
+      else
+        g.clickOn<Levels_Page_Back>();
+      EXPECT_EQ(g.get<Levels_Controller>()->page, page) << button;
+      EXPECT_TRUE(g.drew(std::to_string(page) + " - 8"));
+    }
+  }
   Game g = levelsWith(140);
   g.frames(4);
   EXPECT_TRUE(tile(g, 141)->current);
-  g.clickOn<Levels_Page_Next>();
-  EXPECT_EQ(g.get<Levels_Controller>()->page, 8);
-  g.clickOn<Levels_Page_Back>();
-  EXPECT_EQ(g.get<Levels_Controller>()->page, 7);
-  g.clickOn<Levels_Page_Next>();
-  EXPECT_EQ(g.get<Levels_Controller>()->page, 7);
+  EXPECT_EQ(g.count<Levels_Level>(), 1) << "page 8 holds the last level alone";
 }
 
 TEST(LevelsScreen, ALockedTileSaysNoAndAPlayableOneOpensItsLevel) {

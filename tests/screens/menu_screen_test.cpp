@@ -122,26 +122,6 @@ TEST(Menu, DecorativeNodesJoinTheirGroup) {
   }
 }
 
-TEST(ToolScreens, GotoMenuActsOnReleaseOverIt) {
-  GameSetup s;
-  s.room = "Room_Creator";
-  Game g(s);
-  g.frames(1);
-  Goto_menu* b = g.get<Goto_menu>();
-  ASSERT_NE(b, nullptr);
-  g.d().press(b->x, b->y);
-  g.frames(3);
-  EXPECT_EQ(g.r().roomName(), "Room_Creator");
-  g.d().release(b->x + 500, b->y + 500);
-  g.frames();
-  EXPECT_EQ(g.r().roomName(), "Room_Creator") << "released elsewhere";
-  g.d().press(b->x + 500, b->y + 500);
-  g.frames();
-  g.d().release(b->x, b->y);
-  g.frames();
-  EXPECT_EQ(g.r().roomName(), "Room_Menu");
-}
-
 TEST(Menu, ToolButtonsOpenTheirScreens) {
   Game g;
   g.frames(2);

@@ -24,10 +24,10 @@
 namespace {
 
 // A derived kind that counts its reactions to closing.
-class Counting_Popup : public Popup {
+class CountingPopup : public Popup {
  public:
   static inline int closings = 0;
-  std::string_view kind() const override { return "Counting_Popup"; }
+  std::string_view kind() const override { return "CountingPopup"; }
   void onCreate() override {
     Popup::onCreate();
     text = "Counting";
@@ -38,9 +38,9 @@ class Counting_Popup : public Popup {
   void onClose() override { ++closings; }
 };
 
-class Board_Owner : public Entity {
+class BoardOwner : public Entity {
  public:
-  std::string_view kind() const override { return "Board_Owner"; }
+  std::string_view kind() const override { return "BoardOwner"; }
   void onCleanUp() override { particles_delete(); }
 };
 
@@ -63,14 +63,14 @@ struct Screen {
         o,
         [language](Runtime& r) {
           installFiguresDiagnostics();
-          Translator_install(r);
+          installTranslator(r);
           if (language != "en") Translator_setidiom(language);
-          ViewScaler_install(r);
+          installViewScaler(r);
           r.addRoom({"Room_Test", 1080, 1920,
                      [](Runtime& rr) {
                        Figures_Color(2);
                        particles_init();
-                       rr.create<Board_Owner>(0, 0, 0);
+                       rr.create<BoardOwner>(0, 0, 0);
                        WorkSpaceRect ws = WorkSpace();
                        Figure_Load<Game_Node, Game_Edge>(figures::TextToString(kHouse), ws.left, ws.up, ws.W,
                                                          ws.H, 0.1);
@@ -80,7 +80,7 @@ struct Screen {
           r.addRoom({"Room_Other", 1080, 1920, [](Runtime&) {}, colors_basic::white});
         },
         "Room_Test");
-    Counting_Popup::closings = 0;
+    CountingPopup::closings = 0;
   }
   Runtime& r() { return driver->runtime(); }
   void frames(int n = 1) { driver->frames(n); }
@@ -159,12 +159,12 @@ TEST(Popup, ThePressesThatCloseAndThoseThatDoNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Screen s(1920, 1080);  // a wide window: margins left and right of the canvas
-    s.open<Counting_Popup>();
+    s.open<CountingPopup>();
     s.frames(4);
     s.sounds();
     s.tap(c.x, c.y);
     EXPECT_EQ(ItsPopupOn(), !c.closes);
-    EXPECT_EQ(Counting_Popup::closings, c.closes ? 1 : 0);
+    EXPECT_EQ(CountingPopup::closings, c.closes ? 1 : 0);
     EXPECT_EQ(s.sounds(), c.clicks ? std::vector<int>{2} : std::vector<int>{});
   }
 }
@@ -186,7 +186,7 @@ TEST(Popup, ADerivedKindTestsItsPressesWhenTheBaseDoes) {
 
 TEST(Popup, WithoutAButtonOnlyAPressOutsideCloses) {
   Screen s;
-  Popup* p = s.open<Counting_Popup>();
+  Popup* p = s.open<CountingPopup>();
   p->text_button = "";
   s.frames(4);
   s.tap(p->buttonX(), p->buttonY());
@@ -196,7 +196,7 @@ TEST(Popup, WithoutAButtonOnlyAPressOutsideCloses) {
   for (auto& t : d["texts"]) EXPECT_NE(t["text"], "Go");
   s.tap(540, 1700);
   EXPECT_FALSE(ItsPopupOn());
-  EXPECT_EQ(Counting_Popup::closings, 1);
+  EXPECT_EQ(CountingPopup::closings, 1);
   EXPECT_TRUE(s.sounds().empty());
 }
 
@@ -213,7 +213,7 @@ TEST(Popup, TheClickFollowsTheSoundSwitch) {
 TEST(Popup, ItsPopupOnSeesDerivedKindsAlone) {
   Screen s;
   EXPECT_FALSE(ItsPopupOn());
-  Counting_Popup* a = s.open<Counting_Popup>();
+  CountingPopup* a = s.open<CountingPopup>();
   EXPECT_TRUE(ItsPopupOn());
   Game_Options_Popup* b = s.open();
   a->close();
@@ -226,27 +226,27 @@ TEST(Popup, ItsPopupOnSeesDerivedKindsAlone) {
 // with the popup still open.
 TEST(Popup, TheReactionToClosingRunsExactlyOnce) {
   Screen s;
-  Counting_Popup* p = s.open<Counting_Popup>();
+  CountingPopup* p = s.open<CountingPopup>();
   s.frames(4);
   p->close();
   p->close();
   s.tap(p->buttonX(), p->buttonY());
-  EXPECT_EQ(Counting_Popup::closings, 1);
+  EXPECT_EQ(CountingPopup::closings, 1);
 
-  s.open<Counting_Popup>();
+  s.open<CountingPopup>();
   s.frames(4);
   s.driver->press(20, 20);
   s.r().gotoRoom("Room_Other");  // the press and the screen's end fall in the same frame
   s.frames(2);
-  EXPECT_EQ(Counting_Popup::closings, 2);
+  EXPECT_EQ(CountingPopup::closings, 2);
 
   s.r().gotoRoom("Room_Test");
   s.frames(1);
-  s.open<Counting_Popup>();
+  s.open<CountingPopup>();
   s.r().gotoRoom("Room_Other");
   s.frames(2);
   EXPECT_FALSE(ItsPopupOn());
-  EXPECT_EQ(Counting_Popup::closings, 2);
+  EXPECT_EQ(CountingPopup::closings, 2);
 }
 
 // What the popup draws, read from the dump: its title and button in front of the board, in the

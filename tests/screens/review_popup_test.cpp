@@ -115,12 +115,12 @@ TEST(ReviewPopup, OpensWhenTheTenthLevelsPopupClosesOnMobileBuilds) {
 TEST(ReviewPopup, ItsTitleIsItsOwnInEveryLanguage) {
   std::set<std::string_view> seen;
   for (std::string_view code : kLanguageCodes) {
-    std::string_view t = Popup_Review_title(code);
+    std::string_view t = reviewPopupTitle(code);
     EXPECT_FALSE(t.empty()) << code;
     seen.insert(t);
   }
   EXPECT_EQ(seen.size(), std::size(kLanguageCodes));
-  EXPECT_EQ(Popup_Review_title("xx"), Popup_Review_title("en"));
+  EXPECT_EQ(reviewPopupTitle("xx"), reviewPopupTitle("en"));
   // The shared table keeps `review_us` without text.
   EXPECT_EQ(Trans("review_us"), "");
 }
@@ -132,7 +132,7 @@ TEST(ReviewPopup, DrawsItsTitleAboveTheStars) {
   w.driver->frames(1);
   bool found = false;
   for (const DrawnText& t : w.driver->drawnTexts())
-    if (t.text == Popup_Review_title(Translator_ISO_639)) {
+    if (t.text == reviewPopupTitle(Translator_ISO_639)) {
       found = true;
       EXPECT_NEAR(t.y, py - 200, 1);
     }

@@ -67,7 +67,7 @@ TEST(ScreenShots, LevelsPagesOneAndEight) {
     const char* name;
     const char* label;
   };
-  for (Case c : {Case{12, "levels_page1", "1 - 7"}, Case{140, "levels_page8", "8 - 7"}}) {
+  for (Case c : {Case{12, "levels_page1", "1 - 8"}, Case{140, "levels_page8", "8 - 8"}}) {
     GameSetup s = drawn("Room_Levels");
     s.progress = c.done;
     Game g(s);

@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # The game over a data folder with things in it that are not what they should be: a FIFO named
-# log.txt, an unreadable launch count, a folder where the count should be, a link planted at
-# the old temporary name. The game starts and ends each time, leaves what it cannot use as it
-# was (logged once), and writes nothing through a link.
+# log.txt, a folder where the count should be, a link planted at the old temporary name (the
+# unreadable count is unreadable_count.sh). The game starts and ends each time, leaves what it
+# cannot use as it was (logged once), and writes nothing through a link.
 set -u
 build=$1
 game=$build/zerindel
 fail=0
 tmp=$(mktemp -d)
-chmod 755 "$tmp"  # the game may run as nobody below
-trap 'chmod -R u+rwX "$tmp"; rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"' EXIT
 count_of() { tail -n +2 "$1" 2>/dev/null; }
 run() {  # data-folder, then the game runs there for two frames within 20 s
-  timeout 20 "${as[@]}" "$game" --headless --data-dir "$1" --frames 2 2>/dev/null
+  timeout 20 "$game" --headless --data-dir "$1" --frames 2 2>/dev/null
 }
-as=()
 
 # A FIFO named log.txt once hung the game at start-up.
 mkdir "$tmp/fifo" && mkfifo "$tmp/fifo/log.txt"
@@ -39,29 +37,4 @@ run "$tmp/link" || { echo "FAIL: with a planted link the game failed"; fail=1; }
 [[ -f $tmp/link/SessionsCount.dat && ! -L $tmp/link/SessionsCount.dat ]] ||
   { echo "FAIL: SessionsCount.dat is not a plain file"; fail=1; }
 [[ $(count_of "$tmp/link/SessionsCount.dat") == '{"count":1}' ]] || { echo "FAIL: the launch was not counted"; fail=1; }
-
-# An unreadable launch count was once logged and then overwritten with 1. Root reads anything,
-# so as root the game runs as nobody.
-mkdir "$tmp/unreadable"
-for _ in 1 2 3; do run "$tmp/unreadable"; done
-chmod 000 "$tmp/unreadable/SessionsCount.dat"
-if [[ $(id -u) -eq 0 ]]; then
-  if command -v setpriv >/dev/null; then
-    chown -R 65534:65534 "$tmp/unreadable"
-    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  else
-    echo "skipped the unreadable count: running as root without setpriv"
-    exit $fail
-  fi
-fi
-: >"$tmp/unreadable/log.txt"
-run "$tmp/unreadable" || { echo "FAIL: with an unreadable count the game failed"; fail=1; }
-run "$tmp/unreadable" || { echo "FAIL: with an unreadable count the game failed"; fail=1; }
-as=()
-[[ $(stat -c %a "$tmp/unreadable/SessionsCount.dat") == 0 ]] || { echo "FAIL: the count's mode changed"; fail=1; }
-chmod 644 "$tmp/unreadable/SessionsCount.dat"
-[[ $(count_of "$tmp/unreadable/SessionsCount.dat") == '{"count":3}' ]] ||
-  { echo "FAIL: the unreadable count was overwritten: $(count_of "$tmp/unreadable/SessionsCount.dat")"; fail=1; }
-n=$(grep -c "SessionsCount.dat" "$tmp/unreadable/log.txt")
-[[ $n -eq 2 ]] || { echo "FAIL: two runs should log the unreadable count once each, found $n lines"; fail=1; }
 exit $fail

@@ -26,7 +26,7 @@ for renderer in software gl; do
     echo "FAIL ($renderer): no screenshot of the window"
     exit 1
   fi
-  size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$tmp/window.png")
+  size=$(python3 "$2/tests/scripts/png_size.py" "$tmp/window.png")
   if [[ $size != "540 960" ]]; then
     echo "FAIL ($renderer): the frame is $size, not the window's 540 960"
     exit 1

@@ -28,19 +28,11 @@ python3 "$script" "$tmp/text" "$tmp/out.cpp" || { echo "FAIL: the real table was
 [[ $(grep -c '^    {"' "$tmp/out.cpp") -eq 432 ]] || { echo "FAIL: not 432 texts embedded"; fail=1; }
 
 fresh
-python3 - "$tmp/text/fi.json" <<'PY'
-import json, sys
-p = sys.argv[1]; d = json.load(open(p, encoding="utf-8")); del d["privacy"]
-json.dump(d, open(p, "w", encoding="utf-8"), ensure_ascii=False)
-PY
+python3 "$src/tests/scripts/edit_text_file.py" "$tmp/text/fi.json" drop privacy
 expect_refusal "a file without privacy" "fi.json: lacks the key privacy"
 
 fresh
-python3 - "$tmp/text/pt.json" <<'PY'
-import json, sys
-p = sys.argv[1]; d = json.load(open(p, encoding="utf-8")); d["review_us"] = "Avalie-nos"
-json.dump(d, open(p, "w", encoding="utf-8"), ensure_ascii=False)
-PY
+python3 "$src/tests/scripts/edit_text_file.py" "$tmp/text/pt.json" add review_us Avalie-nos
 expect_refusal "a file with one key more" "pt.json: holds a key the game does not know: review_us"
 
 fresh

@@ -153,7 +153,7 @@ TEST(Reminders, ADayThatCrossesADaylightSavingChangeKeepsTheClockTime) {
     t.tm_hour = c.hour;
     t.tm_isdst = -1;
     std::time_t now = std::mktime(&t);
-    EXPECT_EQ(LocalNotifications_delay(now, c.days), c.seconds);
+    EXPECT_EQ(notificationDelay(now, c.days), c.seconds);
   }
   if (oldTz)
     setenv("TZ", saved.c_str(), 1);
@@ -190,14 +190,14 @@ TEST(ReviewPrompt, DueAfterLevelTenOnMobileUntilTheMarkerExists) {
     SCOPED_TRACE(config);
     ServicesWorld w(config);
     bool mobile = config == "Mobile" || config == "Mobile Quorvane";
-    EXPECT_EQ(LifeCycle_ReviewDue(10), mobile);
-    EXPECT_FALSE(LifeCycle_ReviewDue(9));
-    EXPECT_FALSE(LifeCycle_ReviewDue(11));
-    Review_rate();
-    EXPECT_TRUE(Review_done());
+    EXPECT_EQ(reviewDueAfter(10), mobile);
+    EXPECT_FALSE(reviewDueAfter(9));
+    EXPECT_FALSE(reviewDueAfter(11));
+    openReviewPrompt();
+    EXPECT_TRUE(reviewDone());
     EXPECT_EQ(w.driver->storage().loadMap(kReviewFile), std::optional<json>(json::object()));
     EXPECT_EQ(w.calls(), Calls{"review.requestReview []"});
-    EXPECT_FALSE(LifeCycle_ReviewDue(10));
+    EXPECT_FALSE(reviewDueAfter(10));
   }
 }
 
@@ -365,11 +365,11 @@ TEST(Loadbar, AnswersEachPropertyOfTheLoadingScreen) {
         Case{"bar_foreground_color", "#009CFF"}, Case{"bar_border_color", "#002B50"}, Case{"bar_width", 300},
         Case{"bar_height", 20}, Case{"bar_border_width", 2}, Case{"bar_offset", 0}}) {
     SCOPED_TRACE(c.property);
-    EXPECT_EQ(loadbar_value(c.property, 0, 500, 400), std::optional<json>(c.value));
+    EXPECT_EQ(loadbarValue(c.property, 0, 500, 400), std::optional<json>(c.value));
   }
-  EXPECT_EQ(loadbar_value("bar_width", 0, 333, 400), std::optional<json>(200));  // 199.8 rounds up
-  EXPECT_EQ(loadbar_value("bar_size", 0, 500, 400), std::nullopt);
-  EXPECT_EQ(loadbar_value("", 0, 500, 400), std::nullopt);
+  EXPECT_EQ(loadbarValue("bar_width", 0, 333, 400), std::optional<json>(200));  // 199.8 rounds up
+  EXPECT_EQ(loadbarValue("bar_size", 0, 500, 400), std::nullopt);
+  EXPECT_EQ(loadbarValue("", 0, 500, 400), std::nullopt);
 }
 
 TEST(Loadbar, TheImageFrameAdvancesEvery500Milliseconds) {
@@ -380,7 +380,7 @@ TEST(Loadbar, TheImageFrameAdvancesEvery500Milliseconds) {
   for (Case c : {Case{0, 0}, Case{499, 0}, Case{500, 100}, Case{1250, 200}, Case{1999, 300}, Case{2000, 0},
                  Case{3600, 300}}) {
     SCOPED_TRACE(c.ms);
-    EXPECT_EQ(loadbar_value("image_rect", c.ms, 500, 400),
+    EXPECT_EQ(loadbarValue("image_rect", c.ms, 500, 400),
               std::optional<json>(json::array({c.left, 0, 0, 0})));
   }
 }

@@ -39,9 +39,9 @@ struct ServicesWorld {
       driver = std::make_unique<HeadlessDriver>(o, registerScreens, kFirstScreen);
     else
       driver = std::make_unique<HeadlessDriver>(o, emptyScreen, "Room_Test");
-    LifeCycle_setHintStarter([this] { ++hints; });
+    setHintStarter([this] { ++hints; });
   }
-  ~ServicesWorld() { LifeCycle_setHintStarter(nullptr); }
+  ~ServicesWorld() { setHintStarter(nullptr); }
 
   Runtime& runtime() { return driver->runtime(); }
   void frames(int n) { driver->frames(n); }

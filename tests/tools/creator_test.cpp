@@ -148,10 +148,10 @@ TEST(CreatorTest, AllSquaresFillsTheInnerCrossingsRowByRow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.h) + "x" + std::to_string(c.v));
     World w;
-    for (int i = 3; i < c.h; ++i) w.key(Key_Right);
-    for (int i = 3; i > c.h; --i) w.key(Key_Left);
-    for (int i = 3; i < c.v; ++i) w.key(Key_Up);
-    for (int i = 3; i > c.v; --i) w.key(Key_Down);
+    for (int i = 3; i < c.h; ++i) w.key(kKeyRight);
+    for (int i = 3; i > c.h; --i) w.key(kKeyLeft);
+    for (int i = 3; i < c.v; ++i) w.key(kKeyUp);
+    for (int i = 3; i > c.v; --i) w.key(kKeyDown);
     EXPECT_EQ(w.creator()->lines_h, c.h);
     EXPECT_EQ(w.creator()->lines_v, c.v);
     w.key('A');
@@ -168,7 +168,7 @@ TEST(CreatorTest, AllSquaresFillsTheInnerCrossingsRowByRow) {
 
 TEST(CreatorTest, GridLinesStopAtOne) {
   World w;
-  for (int i = 0; i < 5; ++i) w.key(Key_Left), w.key(Key_Down);
+  for (int i = 0; i < 5; ++i) w.key(kKeyLeft), w.key(kKeyDown);
   EXPECT_EQ(w.creator()->lines_h, 1);
   EXPECT_EQ(w.creator()->lines_v, 1);
   // The grid is then the work area's outline: two vertical and two horizontal lines.

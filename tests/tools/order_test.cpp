@@ -167,9 +167,9 @@ TEST(OrderEditorTest, ArrowsScrollTheViewTenPixelsAFrame) {
   ASSERT_NE(ViewScaler_Tessaro, nullptr);
   const double x0 = w.r().camera().view.x, y0 = w.r().camera().view.y;
   const double anchor0 = ViewScaler_getX();
-  w.keyDown(Key_Right);
+  w.keyDown(kKeyRight);
   w.frames(30);
-  w.keyUp(Key_Right);
+  w.keyUp(kKeyRight);
   EXPECT_EQ(w.r().camera().view.x, x0 + 300);
   EXPECT_EQ(w.r().camera().view.y, y0);
   EXPECT_EQ(ViewScaler_getX(), anchor0 + 300);
@@ -181,7 +181,7 @@ TEST(OrderEditorTest, ArrowsScrollTheViewTenPixelsAFrame) {
   pressOnLabel(w, 96);
   EXPECT_EQ(w.r().level, 97);
   World back = orderEditor();
-  back.keyDown(Key_Left);
+  back.keyDown(kKeyLeft);
   back.frames(5);
   EXPECT_EQ(back.r().camera().view.x, x0 - 50);
 }

@@ -137,7 +137,7 @@ class World {
     s.info = makeSystemInfo(setup_.os, "Desktop");
     runtime_ = std::make_unique<Runtime>(s, setup_.seed);
     installFiguresDiagnostics();
-    ViewScaler_install(*runtime_);
+    installViewScaler(*runtime_);
     runtime_->addRoom({"Room_Start", 1080, 1920, [](Runtime&) {}, colors_basic::white});
     registerToolRooms(*runtime_);
     runtime_->addRoom({"Room_Game", 1080, 1920, [](Runtime&) {}, colors_basic::white});
@@ -204,10 +204,10 @@ class World {
   }
   // Down for one frame, then up.
   void key(int k, bool shift = false) {
-    if (shift) runtime_->input().pressKey(Key_Shift);
+    if (shift) runtime_->input().pressKey(kKeyShift);
     runtime_->input().pressKey(k);
     keysToRelease_.push_back(k);
-    if (shift) keysToRelease_.push_back(Key_Shift);
+    if (shift) keysToRelease_.push_back(kKeyShift);
     frames();
   }
   void keyDown(int k) { runtime_->input().pressKey(k); }

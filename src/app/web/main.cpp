@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE void web_key(const char* name, int down) {
   const int k = keyFromName(name);
   if (k < 0) return;
   if (down) {
-    if (k == Key_F11) game->window.setFullscreen(!game->window.fullscreen());
+    if (k == kKeyF11) game->window.setFullscreen(!game->window.fullscreen());
     game->runtime->input().pressKey(k);
   } else {
     game->runtime->input().releaseKey(k);
@@ -178,7 +178,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_loadbar(const char* property, double pageMs
                                              double imageWidth) {
   static std::string answer;
   auto value =
-      loadbar_value(property ? property : "", static_cast<long long>(pageMs), canvasWidth, imageWidth);
+      loadbarValue(property ? property : "", static_cast<long long>(pageMs), canvasWidth, imageWidth);
   answer = value ? value->dump() : "null";
   return answer.c_str();
 }

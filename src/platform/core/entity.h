@@ -50,7 +50,8 @@ class Entity {
   virtual void onRightPressed() {}
   virtual void onRightReleased() {}
   virtual void onRightHeld() {}
-  // A left press that began on this entity's own image box.
+  // A left press that began in this entity's press area. Where the areas of several entities
+  // hold the press, only the one whose area's centre lies nearest the press hears it.
   virtual void onPressedOnImage() {}
   virtual void onCleanUp() {}
   virtual void onAsync(const AsyncEvent& event) {}
@@ -60,6 +61,9 @@ class Entity {
   // The image box in world units: the sprite's frame placed by its origin, scale and position.
   // Kinds that draw themselves without a sprite may give a box of their own.
   virtual std::optional<Rect> imageBox() const;
+  // Where a press must begin to reach onPressedOnImage: the image box unless the kind widens it
+  // (a touch target larger than its drawing) or takes no presses on its image (none).
+  virtual std::optional<Rect> pressArea() const { return imageBox(); }
 
   // Marks the entity: iteration skips it at once, clean-up runs once, memory goes at frame end.
   void destroy();

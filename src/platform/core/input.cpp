@@ -7,9 +7,9 @@ struct Named {
   const char* name;
   int key;
 };
-constexpr Named kNamed[] = {{"space", Key_Space},   {"left", Key_Left},   {"right", Key_Right},
-                            {"up", Key_Up},         {"down", Key_Down},   {"shift", Key_Shift},
-                            {"escape", Key_Escape}, {"enter", Key_Enter}, {"f11", Key_F11}};
+constexpr Named kNamed[] = {{"space", kKeySpace},   {"left", kKeyLeft},   {"right", kKeyRight},
+                            {"up", kKeyUp},         {"down", kKeyDown},   {"shift", kKeyShift},
+                            {"escape", kKeyEscape}, {"enter", kKeyEnter}, {"f11", kKeyF11}};
 }  // namespace
 
 int keyFromName(std::string_view name) {

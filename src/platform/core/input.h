@@ -5,16 +5,16 @@
 
 // Keys the game and its tools read. Letters and digits are their upper-case ASCII codes.
 enum Key : int {
-  Key_Space = ' ',
-  Key_Left = 256,
-  Key_Right,
-  Key_Up,
-  Key_Down,
-  Key_Shift,
-  Key_Escape,
-  Key_Enter,
-  Key_F11,
-  Key_Count
+  kKeySpace = ' ',
+  kKeyLeft = 256,
+  kKeyRight,
+  kKeyUp,
+  kKeyDown,
+  kKeyShift,
+  kKeyEscape,
+  kKeyEnter,
+  kKeyF11,
+  kKeyCount
 };
 
 // "a", "7", "space", "left", "f11" ... to a key; -1 when there is no such key.
@@ -28,9 +28,9 @@ struct InputState {
   bool leftHeld = false, rightHeld = false;
   bool leftPressed = false, leftReleased = false;  // this frame
   bool rightPressed = false, rightReleased = false;
-  std::array<bool, Key_Count> held{};
-  std::array<bool, Key_Count> pressed{};
-  std::array<bool, Key_Count> released{};
+  std::array<bool, kKeyCount> held{};
+  std::array<bool, kKeyCount> pressed{};
+  std::array<bool, kKeyCount> released{};
 
   // Forgets what happened last frame; keeps what is held.
   void newFrame() {
@@ -39,12 +39,12 @@ struct InputState {
     released.fill(false);
   }
   void pressKey(int k) {
-    if (k < 0 || k >= Key_Count) return;
+    if (k < 0 || k >= kKeyCount) return;
     if (!held[k]) pressed[k] = true;
     held[k] = true;
   }
   void releaseKey(int k) {
-    if (k < 0 || k >= Key_Count) return;
+    if (k < 0 || k >= kKeyCount) return;
     if (held[k]) released[k] = true;
     held[k] = false;
   }

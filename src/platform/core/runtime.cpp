@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace {
 Runtime* gCurrent = nullptr;
@@ -216,18 +217,30 @@ void Runtime::dispatchInput() {
   };
   if (in.leftPressed) {
     every([](Entity* e) { e->onLeftPressed(); });
-    double mx = mouseX(), my = mouseY();
-    every([&](Entity* e) {
-      if (auto box = e->imageBox())
-        if (mx >= box->x && mx < box->x + box->w && my >= box->y && my < box->y + box->h)
-          e->onPressedOnImage();
-    });
+    if (Entity* hit = pressedEntity(mouseX(), mouseY())) hit->onPressedOnImage();
   }
   if (in.leftHeld) every([](Entity* e) { e->onLeftHeld(); });
   if (in.leftReleased) every([](Entity* e) { e->onLeftReleased(); });
   if (in.rightPressed) every([](Entity* e) { e->onRightPressed(); });
   if (in.rightHeld) every([](Entity* e) { e->onRightHeld(); });
   if (in.rightReleased) every([](Entity* e) { e->onRightReleased(); });
+}
+
+Entity* Runtime::pressedEntity(double x, double y) const {
+  // Touch targets may be larger than what they draw, so two of them can overlap: the one whose
+  // centre is nearer takes the press, and only one control ever acts on it.
+  Entity* best = nullptr;
+  double bestDistance = 0;
+  for (Entity* e : each<Entity>()) {
+    auto area = e->pressArea();
+    if (!area || !(x >= area->x && x < area->x + area->w && y >= area->y && y < area->y + area->h)) continue;
+    const double d = std::hypot(x - (area->x + area->w / 2), y - (area->y + area->h / 2));
+    if (!best || d < bestDistance) {
+      best = e;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 void Runtime::draw() {

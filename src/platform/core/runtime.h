@@ -216,8 +216,11 @@ class Runtime {
   Camera& camera() { return camera_; }
   double mouseX() const { return camera_.toWorldX(input_.windowX); }
   double mouseY() const { return camera_.toWorldY(input_.windowY); }
-  bool keyPressed(int key) const { return key >= 0 && key < Key_Count && input_.pressed[key]; }
-  bool keyHeld(int key) const { return key >= 0 && key < Key_Count && input_.held[key]; }
+  bool keyPressed(int key) const { return key >= 0 && key < kKeyCount && input_.pressed[key]; }
+  bool keyHeld(int key) const { return key >= 0 && key < kKeyCount && input_.held[key]; }
+  // The entity a left press at world point (x, y) reaches: the one whose press area holds the
+  // point and lies nearest by its centre; null when no area holds it.
+  Entity* pressedEntity(double x, double y) const;
   int windowWidth() const;
   int windowHeight() const;
   // Fits the view to the canvas and the port to the window, keeping the canvas's shape.

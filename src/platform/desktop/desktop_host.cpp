@@ -1,10 +1,12 @@
 #include "platform/desktop/desktop_host.h"
 
 #include <SDL.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -17,6 +19,45 @@
 #include "platform/desktop/window_presenter.h"
 
 namespace {
+
+// The game's icon on its window, for the task bar and the window switcher: the PNG beside the
+// game's data, unpremultiplied for SDL. Without the file the window keeps the system's icon.
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& png, Log& notes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(png, ec)) {
+    notes.line("window: no icon at " + png.string());
+    return;
+  }
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+    notes.line("window: the icon " + png.string() + " does not read as an RGBA PNG");
+    cairo_surface_destroy(image);
+    return;
+  }
+  const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (icon) {
+    const unsigned char* from = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(from + y * stride);
+      auto* out =
+          reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(icon->pixels) + y * icon->pitch);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = in[x], a = p >> 24;
+        auto straight = [&](int shift) {
+          const std::uint32_t c = (p >> shift) & 0xff;
+          return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
+        };
+        out[x] = (a << 24) | (straight(16) << 16) | (straight(8) << 8) | straight(0);
+      }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  cairo_surface_destroy(image);
+}
 
 class SdlHostWindow : public HostWindow {
  public:
@@ -65,25 +106,25 @@ int keyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   switch (k) {
     case SDLK_SPACE:
-      return Key_Space;
+      return kKeySpace;
     case SDLK_LEFT:
-      return Key_Left;
+      return kKeyLeft;
     case SDLK_RIGHT:
-      return Key_Right;
+      return kKeyRight;
     case SDLK_UP:
-      return Key_Up;
+      return kKeyUp;
     case SDLK_DOWN:
-      return Key_Down;
+      return kKeyDown;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
-      return Key_Shift;
+      return kKeyShift;
     case SDLK_ESCAPE:
-      return Key_Escape;
+      return kKeyEscape;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Key_Enter;
+      return kKeyEnter;
     case SDLK_F11:
-      return Key_F11;
+      return kKeyF11;
     default:
       return -1;
   }
@@ -137,6 +178,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     SDL_Quit();
     return 1;
   }
+  setWindowIcon(window, o.assets / "icon.png", windowNotes);
   std::string why;
   std::unique_ptr<WindowPresenter> presenter = WindowPresenter::make(window, o.renderer, &windowNotes, why);
   if (!presenter) {
@@ -241,7 +283,7 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
         case SDL_KEYDOWN: {
           if (e.key.repeat) break;
           int k = keyFromSdl(e.key.keysym.sym);
-          if (k == Key_F11) host.setFullscreen(!host.fullscreen());
+          if (k == kKeyF11) host.setFullscreen(!host.fullscreen());
           in.pressKey(k);
           break;
         }
