@@ -143,7 +143,8 @@ int encode(const std::vector<std::string>& args) {
   }
   // An export always carries the first solution; a record without one gets it here.
   if (solve || !parse.record->hasFix) figures::fillFix(record);
-  std::cout << figures::encodeFigure(record, clipboard ? figures::TextForm::Clipboard : figures::TextForm::Table)
+  std::cout << figures::encodeFigure(record,
+                                     clipboard ? figures::TextForm::Clipboard : figures::TextForm::Table)
             << "\n";
   return 0;
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   if (!c.figure.empty()) {
     figures::CustomFigureRead read = figureArgument(c.figure);
     if (!read.record) {
-      std::cerr << "zerindel: --figure: " << shownText(read.fault, kScriptShownCharacters) << "\n";
+      std::cerr << figureRefusal(read.fault) << "\n";
       return 2;
     }
     figure = std::move(read.record);

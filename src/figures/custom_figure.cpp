@@ -62,7 +62,8 @@ CustomFigureRead readCustomFigure(std::string_view text) {
   if (text.empty()) return refused("the figure text is empty");
   auto json = figureJson(text);
   if (!json)
-    return refused("not a figure text: give compact figure text ({...} or \"...\") or a figure record as JSON");
+    return refused(
+        "not a figure text: give compact figure text ({...} or \"...\") or a figure record as JSON");
   FigureParse parse = figureFromText(*json);
   if (!parse.record) return refused("not a figure: " + parse.fault);
   FigureRecord record = std::move(*parse.record);
@@ -78,8 +79,8 @@ CustomFigureRead readCustomFigure(std::string_view text) {
   for (const auto& [key, node] : record.nodes)
     for (auto [axis, value] : {std::pair{"X", node.X}, std::pair{"Y", node.Y}})
       if (!(value >= 0 && value <= kBoardSide))
-        return refused("node " + std::to_string(key) + " stands off the board: " + axis + " " + number(value) +
-                       ", not 0 to 10000");
+        return refused("node " + std::to_string(key) + " stands off the board: " + axis + " " +
+                       number(value) + ", not 0 to 10000");
   if (auto problems = readabilityProblems(record); !problems.empty())
     return refused("unreadable: " + problems.front());
 

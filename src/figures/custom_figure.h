@@ -16,11 +16,14 @@ namespace figures {
 // 1 KB, and a figure within the limits below fits in far less.
 inline constexpr std::size_t kMaxFigureTextBytes = 64 * 1024;
 
-// What a played figure may hold. The solver's time grows with the traversals; with one edge
-// object per pair of nodes (the readability rules) it follows a stroke without blind alleys,
-// and a figure at these limits solves in well under a second (bench/figures_solver.cpp,
-// CustomFigure). The board could not show more nodes apart anyway: nodes kNodeSpacing apart
-// fill the board at about 80.
+// What a played figure may hold. With one edge object per pair of nodes (the readability
+// rules) the traversals of a pair are all alike, one-way the same way or all two-way, and the
+// solver's test of whether the rest of a stroke can still be drawn is exact: it never walks into
+// a blind alley, so its time grows with the traversals times the options at each step times
+// that test, never exponentially. The slowest figures at these limits we could make (random
+// strokes over 81 nodes, a hub of 24 neighbours, a hundred scattered nodes, with and without
+// one-way edges, solvable or not) read in under 40 ms here (bench/figures_solver.cpp,
+// CustomFigure). The board holds 81 nodes kNodeSpacing apart, a 9 x 9 lattice.
 inline constexpr int kMaxCustomNodes = 100;
 inline constexpr int kMaxCustomTraversals = 500;
 

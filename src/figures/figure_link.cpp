@@ -70,7 +70,8 @@ LinkFragment readLinkFragment(std::string_view fragment) {
     if (!slot) continue;
     auto value = percentDecoded(item.substr(equals + 1));
     if (!value) {
-      out.fault = "the link's " + std::string(name) + " has a % that is not followed by two hexadecimal digits";
+      out.fault =
+          "the link's " + std::string(name) + " has a % that is not followed by two hexadecimal digits";
       *slot = std::nullopt;
       continue;
     }

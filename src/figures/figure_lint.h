@@ -8,10 +8,11 @@
 namespace figures {
 
 // How near things may stand in a figure a player can read, in the record's fixed point (10000
-// is the side). The board draws a node about an eighth of its side across (96 of 784), so
-// nodes nearer than that overlap, and an edge that passes within a node's radius of another
+// is the side). The board draws a node 96 across where the side spans 784, that is 1225 of
+// 10000: nodes nearer than that overlap (kNodeSpacing leaves a sliver between them; the table's
+// nearest two stand 1350 apart), and an edge that passes within a node's radius of another
 // node seems to end there.
-inline constexpr double kNodeSpacing = 1200;
+inline constexpr double kNodeSpacing = 1250;
 inline constexpr double kEdgeClearance = 600;
 
 // What makes a figure unreadable on the board, one line each: an edge from a node to itself,

@@ -86,7 +86,8 @@ void Game_Controller::onAlarm(int index) {
 void Game_Controller::onStep() {
   // Escape leaves a custom figure the way its back button does (to the creator after a test play).
   Runtime& r = runtime();
-  if (const CustomFigure* custom = customFigure(); custom && r.keyPressed(Key_Escape)) r.gotoRoom(custom->backTo);
+  if (const CustomFigure* custom = customFigure(); custom && r.keyPressed(kKeyEscape))
+    r.gotoRoom(custom->backTo);
 }
 
 void Game_Controller::onDraw() {

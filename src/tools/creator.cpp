@@ -370,8 +370,9 @@ void Creator_Controller::onStep() {
 
 void Creator_Controller::testPlay() {
   Runtime& r = runtime();
-  // The figure goes through its exported text, so the game plays exactly what export writes.
-  figures::CustomFigureRead read = figures::readCustomFigure(creatorFigureText());
+  // The figure goes through its exported text, so the game plays what export writes. The text
+  // goes without a solution: the reading solves it, once the figure has passed its limits.
+  figures::CustomFigureRead read = figures::readCustomFigure(creatorFigureText(false));
   if (!read.record) {
     r.dialogs().message("Test play: " + read.fault);
     return;

@@ -138,8 +138,9 @@ void Creator_Release();
 // instead, and the message shows it. `name` is not used. Returns the text.
 std::string Figure_Save(const std::string& name);
 
-// The editor's figure as export writes it (table form), without the clipboard or a message.
-std::string creatorFigureText();
+// The editor's figure as export writes it (table form), without the clipboard or a message;
+// without `solved`, with an empty fix (the test play solves what passes its limits itself).
+std::string creatorFigureText(bool solved = true);
 
 // The creator's figure and settings while its figure is test-played: the next creator screen
 // takes them back, so the author returns to the figure as it was. It lasts until then, through

@@ -30,8 +30,9 @@ constexpr int kColumns = 10, kRows = 10, kPerPage = kColumns * kRows;
 
 namespace {
 
-// The editor's figure as export builds it; the solver's "IMPOSSIBLE" box only with `messages`.
-figures::ExportRecord creatorExportRecord(bool messages) {
+// The editor's figure as export builds it, its fix found by the solver when `solve` asks; the
+// solver's "IMPOSSIBLE" box only with `messages`.
+figures::ExportRecord creatorExportRecord(bool solve, bool messages) {
   Runtime& r = rt();
   const WorkSpaceRect w = WorkSpace();
   figures::ExportRecord record;
@@ -60,6 +61,7 @@ figures::ExportRecord creatorExportRecord(bool messages) {
   // The solver takes the editor edges entry by entry, in the order the exported record lists
   // them, so that loading the text and exporting it again finds the same first solution even
   // when the repeats of an edge were drawn apart.
+  if (!solve) return record;
   figures::EdgeList list;
   for (const auto& group : byEntry)
     for (Creator_Edge* e : group)
@@ -74,7 +76,8 @@ figures::ExportRecord creatorExportRecord(bool messages) {
 std::string Figure_Save(const std::string& name) {
   (void)name;
   Runtime& r = rt();
-  const std::string text = figures::encodeFigure(creatorExportRecord(true), figures::TextForm::Clipboard);
+  const std::string text =
+      figures::encodeFigure(creatorExportRecord(true, true), figures::TextForm::Clipboard);
   r.log("Figure_Save: " + text);
   // In a browser the text goes out as a link that plays it: whoever opens it gets the figure.
   const std::string page = r.services().browser ? r.services().browser->pageAddress() : std::string();
@@ -90,8 +93,8 @@ std::string Figure_Save(const std::string& name) {
   return text;
 }
 
-std::string creatorFigureText() {
-  return figures::encodeFigure(creatorExportRecord(false), figures::TextForm::Table);
+std::string creatorFigureText(bool solved) {
+  return figures::encodeFigure(creatorExportRecord(solved, false), figures::TextForm::Table);
 }
 
 namespace {

@@ -53,14 +53,14 @@ std::string recordJson(const std::vector<std::string>& nodes, const std::vector<
 
 const std::vector<std::string> kTriangleNodes = {"1:5000:1000", "2:1000:9000", "3:9000:9000"};
 
-// A square lattice of k × k nodes 1200 apart, each joined to its neighbours `times` times.
+// A square lattice of k × k nodes 1250 apart, each joined to its neighbours `times` times.
 std::string lattice(int k, int times) {
   std::vector<std::string> nodes, edges;
   auto id = [&](int i, int j) { return std::to_string(i * k + j + 1); };
   const std::string x = "x" + std::to_string(times);
   for (int i = 0; i < k; ++i)
     for (int j = 0; j < k; ++j) {
-      nodes.push_back(id(i, j) + ":" + std::to_string(j * 1200) + ":" + std::to_string(i * 1200));
+      nodes.push_back(id(i, j) + ":" + std::to_string(j * 1250) + ":" + std::to_string(i * 1250));
       if (j + 1 < k) edges.push_back(id(i, j) + "-" + id(i, j + 1) + x);
       if (i + 1 < k) edges.push_back(id(i, j) + "-" + id(i + 1, j) + x);
     }
@@ -114,7 +114,8 @@ TEST(CustomFigure, EachBadTextGetsItsOneLine) {
     std::string fault;  // how the line begins
   };
   std::vector<std::string> crowd;  // more nodes than a figure may have
-  for (int i = 1; i <= figures::kMaxCustomNodes + 1; ++i) crowd.push_back(std::to_string(i) + ":" + std::to_string(i * 90) + ":0");
+  for (int i = 1; i <= figures::kMaxCustomNodes + 1; ++i)
+    crowd.push_back(std::to_string(i) + ":" + std::to_string(i * 90) + ":0");
   const Case cases[] = {
       {"empty", "", "the figure text is empty"},
       {"white space", " \t\r\n ", "the figure text is empty"},
@@ -245,12 +246,12 @@ TEST(FigureLint, ReadabilityProblemsNameWhatOverlaps) {
   auto record = [](const std::string& json) { return *figures::figureFromText(json).record; };
   EXPECT_TRUE(figures::readabilityProblems(record(kTriangleJson)).empty());
   const auto problems = figures::readabilityProblems(
-      record(recordJson({"1:0:0", "2:1199:0", "3:5000:200", "4:9000:0"}, {"2-4", "4-1", "4>1", "3-3"})));
+      record(recordJson({"1:0:0", "2:1249:0", "3:5000:200", "4:9000:0"}, {"2-4", "4-1", "4>1", "3-3"})));
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "two edges join nodes 1 and 4, drawn one over the other (an edge drawn more "
                           "often says so in stepsStart)",
                           "edge 3-3 joins a node to itself",
-                          "nodes 1 and 2 stand on top of each other (nearer than 1200 of 10000)",
+                          "nodes 1 and 2 stand on top of each other (nearer than 1250 of 10000)",
                           "edge 2-4 passes over node 3",
                           "edge 4-1 passes over node 2",
                           "edge 4-1 passes over node 3",

@@ -76,9 +76,9 @@ TEST(CustomFigureScreen, BackAndEscapeLeadWhereTheFigureCameFrom) {
     Game g(customAt("Room_Game"));
     g.frames(20);
     if (escape) {
-      g.r().input().pressKey(Key_Escape);
+      g.r().input().pressKey(kKeyEscape);
       g.frames();
-      g.r().input().releaseKey(Key_Escape);
+      g.r().input().releaseKey(kKeyEscape);
     } else {
       g.clickOn<Game_Back>();
     }
@@ -91,7 +91,7 @@ TEST(CustomFigureScreen, BackAndEscapeLeadWhereTheFigureCameFrom) {
   level.room = "Room_Game";
   Game g(level);
   g.frames(20);
-  g.r().input().pressKey(Key_Escape);
+  g.r().input().pressKey(kKeyEscape);
   g.frames(2);
   EXPECT_EQ(g.r().roomName(), "Room_Game");
 }
@@ -113,23 +113,46 @@ TEST(CustomFigureScreen, TheHintWalksTheFiguresOwnSolutionAndRestartKeepsTheFigu
   EXPECT_TRUE(g.drew("Custom figure"));
 }
 
-TEST(CustomFigureScreen, NoAnalyticsNoCloudAndNoAdvertisementAfterIt) {
-  Game g(customAt("Room_Start", "Mobile", "android"));
-  g.frames(2);
-  ASSERT_EQ(g.r().roomName(), "Room_Game");
-  callsOf(g, "");
-  g.frames(20);
-  g.solveByDrag();
-  g.frames(90);
-  ASSERT_EQ(g.count<Game_DONE>(), 1);
-  g.frames(4);
-  g.click(g.get<Game_DONE>()->buttonX(), g.get<Game_DONE>()->buttonY());
-  g.frames(3);
-  ASSERT_EQ(g.r().roomName(), "Room_Menu");
-  for (const SdkCall& c : callsOf(g, "")) {
-    SCOPED_TRACE(c.sdk + "." + c.call + " " + c.args.dump());
-    EXPECT_NE(c.sdk, "cloud");
-    EXPECT_NE(c.call, "showInterstitial");
-    if (c.sdk == "analytics") EXPECT_EQ(c.args.dump().find("Room_Game"), std::string::npos);
-  }
+TEST(CustomFigureScreen, NoAnalyticsNoCloudWriteAndNoAdvertisementAfterIt) {
+  // The same play, on the figure and on level 3 (after which an interstitial may come), on the
+  // Mobile build: every SDK call from the start to the menu, or back on the board.
+  auto play = [](bool custom) {
+    GameSetup s = customAt("Room_Start", "Mobile", "android");
+    if (!custom) s.figure.clear();
+    Game g(s);
+    g.frames(2);
+    if (!custom) {
+      g.r().level = 3;
+      g.r().gotoRoom("Room_Game");
+    }
+    g.frames(20);
+    EXPECT_EQ(g.r().roomName(), "Room_Game");
+    g.solveByDrag();
+    g.frames(90);
+    EXPECT_EQ(g.count<Game_DONE>(), 1);
+    g.frames(4);
+    if (Game_DONE* done = g.get<Game_DONE>()) g.click(done->buttonX(), done->buttonY());
+    g.frames(30);
+    EXPECT_EQ(g.r().roomName(), custom ? "Room_Menu" : "Room_Game");
+    return callsOf(g, "");
+  };
+  auto count = [](const std::vector<SdkCall>& calls, const std::string& sdk, const std::string& call,
+                  const std::string& holding = "") {
+    int n = 0;
+    for (const SdkCall& c : calls)
+      if (c.sdk == sdk && (call.empty() || c.call == call) &&
+          c.args.dump().find(holding) != std::string::npos)
+        ++n;
+    return n;
+  };
+  const std::vector<SdkCall> level = play(false);
+  ASSERT_EQ(count(level, "cloud", "commitAndClose"), 1) << "a level's progress goes to the cloud";
+  ASSERT_GE(count(level, "analytics", "", "Room_Game"), 1) << "a level's screen is reported";
+
+  const std::vector<SdkCall> custom = play(true);
+  EXPECT_EQ(count(custom, "cloud", "commitAndClose"), 0);
+  EXPECT_EQ(count(custom, "analytics", "", "Room_Game"), 0);
+  EXPECT_EQ(count(custom, "analytics", "", "level_end"), 0);
+  EXPECT_GE(count(custom, "analytics", "", "Room_Menu"), 1) << "the other screens are reported as ever";
+  for (const SdkCall& c : custom) EXPECT_NE(c.call, "showInterstitial");
 }

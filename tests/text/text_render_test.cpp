@@ -78,7 +78,7 @@ TEST(TextDrawing, EveryTextOfEveryLanguageHasRealGlyphsOfTheBundledFont) {
         EXPECT_EQ(f, "DejaVu Sans") << code << " " << key << ": " << text;
       ++shaped;
     }
-  EXPECT_EQ(shaped, 400);
+  EXPECT_EQ(shaped, 16 * static_cast<int>(std::size(kTextKeys)));
 }
 
 TEST(TextDrawing, ArabicIsJoinedAndRunsRightToLeft) {

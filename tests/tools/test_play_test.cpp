@@ -37,7 +37,8 @@ std::vector<Shown> shownNodes(World& w) {
 }
 std::vector<std::tuple<int, int, int, bool, Color>> shownEdges(World& w) {
   std::vector<std::tuple<int, int, int, bool, Color>> out;
-  for (Creator_Edge* e : w.r().each<Creator_Edge>()) out.emplace_back(e->p1, e->p2, e->stepsStart, e->diode, e->color);
+  for (Creator_Edge* e : w.r().each<Creator_Edge>())
+    out.emplace_back(e->p1, e->p2, e->stepsStart, e->diode, e->color);
   return out;
 }
 
@@ -94,7 +95,8 @@ TEST(TestPlay, AFigureThatCannotBePlayedStaysWithTheReason) {
   };
   const Case cases[] = {
       {"nothing drawn", [](World&) {}, "Test play: the figure has no edge to draw"},
-      {"a star", [](World& w) {
+      {"a star",
+       [](World& w) {
          w.click(550, 900);
          for (auto [x, y] : {std::pair{300.0, 600.0}, {800, 600}, {550, 1300}}) {
            w.click(x, y);
@@ -102,12 +104,13 @@ TEST(TestPlay, AFigureThatCannotBePlayedStaysWithTheReason) {
          }
        },
        "Test play: no solution: no single stroke draws every edge as often as it asks"},
-      {"nodes close together", [](World& w) {
+      {"nodes close together",
+       [](World& w) {
          w.click(300, 700);
          w.click(360, 700);
          w.drag(300, 700, 360, 700);
        },
-       "Test play: unreadable: nodes 1 and 2 stand on top of each other (nearer than 1200 of 10000)"},
+       "Test play: unreadable: nodes 1 and 2 stand on top of each other (nearer than 1250 of 10000)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
