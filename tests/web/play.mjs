@@ -375,6 +375,99 @@ try {
     await hosted.close();
   }
 
+  // --- links that play a figure: #figure=TEXT plays it, a bad one says why, the creator makes one
+  {
+    const linked = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    const open = async (hash) => {
+      page = await linked.newPage();
+      page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+      page.on('pageerror', (e) => consoleErrors.push(e.message));
+      await page.goto(origin + hash);
+      await waitFor('the game runs', () => window.zerindel && window.zerindel.status.frames > 5);
+    };
+    const messageShown = () => page.evaluate(() => [...document.querySelectorAll('#dialogs .panel p')].map((p) => p.textContent));
+    const nodesOf = (d, kind) => kinds(d, kind).map((n) => [n.ind, Math.round(n.x), Math.round(n.y)]);
+
+    // A kite with a one-way edge and an edge drawn twice; its stored solution is its own.
+    const kite = '{({@1@:{#5000,%2500},@2@:{#1234,%5000},@4@:{#8750,%5000},@10@:{#5000,%0}},)' +
+                 '[{+1,/2~+2,/10~+10,/4,^2~+4,/1,=true}],_[4,10,4,1,2,10]}';
+    await open('#figure=' + encodeURIComponent(kite));
+    await waitRoom('Room_Game');
+    await waitFrames(25);
+    d = await dump();
+    check(d.texts.some((t) => t.text === 'Custom figure') && kinds(d, 'Game_Node').length === 4,
+          'a #figure= link opens the game screen on that figure, headed "Custom figure"');
+    check(JSON.stringify(d.solution) === '[4,10,4,1,2,10]', "the linked figure plays with its own stored solution");
+    await playSolution(d);
+    check(await waitFor('the level-complete popup', () => window.zerindel.dump().entities.some((e) => e.kind === 'Game_DONE')),
+          'the linked figure is solved along its stored solution');
+    await waitFrames(40);
+    await shot('figure-link-solved.png', 'a figure given by a #figure= link, solved, its popup open');
+    check((await stored('progress.dat')) === null, 'a linked figure records no progress');
+    await pressPopupButton('Game_DONE', 'the popup has its button');
+    check(await waitRoom('Room_Menu'), "the linked figure's popup closes to the menu");
+    await page.close();
+
+    // A link whose figure cannot be played: the game starts as usual and says why.
+    for (const [hash, why] of [['#figure=hello', 'not a figure text'],
+                               ['#figure=' + encodeURIComponent(kite.replace('#8750,%5000', '#5000,%3000')), 'unreadable: nodes 1 and 4'],
+                               ['#figure=%7B%zz', 'a % that is not followed by two hexadecimal digits']]) {
+      await open(hash);
+      await waitRoom('Room_Menu');
+      const shown = await messageShown();
+      check(shown.some((t) => t.startsWith('This figure cannot be played: ') && t.includes(why)),
+            `a bad link (${hash.slice(0, 30)}) shows why in a message: ${JSON.stringify(shown)}`);
+      if (why === 'not a figure text') await shot('figure-link-refused.png', 'a #figure= link that holds no figure: the message over the menu');
+      await page.close();
+    }
+
+    // The creator (reached by #room=) on the web: key T plays the figure and Escape comes back to
+    // it as it was; its export puts a link on the clipboard that plays the figure.
+    await open('#room=Room_Creator');
+    await waitRoom('Room_Creator');
+    for (const [x, y] of [[300, 700], [800, 700], [550, 1100]]) await clickWorld(x, y);
+    for (const [a, b] of [[[300, 700], [800, 700]], [[800, 700], [550, 1100]], [[550, 1100], [300, 700]]]) {
+      const [ax, ay] = await toPage(a[0], a[1]);
+      const [bx, by] = await toPage(b[0], b[1]);
+      await page.mouse.move(ax, ay);
+      await waitFrames(2);
+      await page.mouse.down();
+      await waitFrames(2);
+      await page.mouse.move(bx, by, { steps: 4 });
+      await waitFrames(2);
+      await page.mouse.up();
+      await waitFrames(2);
+    }
+    const drawn = await dump();
+    check(kinds(drawn, 'Creator_Edge').length === 3, 'the creator draws a triangle in the browser');
+    await page.keyboard.press('t');
+    await waitRoom('Room_Game');
+    await waitFrames(10);
+    d = await dump();
+    check(d.texts.some((t) => t.text === 'Custom figure') && kinds(d, 'Game_Node').length === 3, 'key T plays the figure on the game screen');
+    await shot('creator-test-play.png', "the creator's figure test-played on the game screen");
+    await page.keyboard.press('Escape');
+    await waitRoom('Room_Creator');
+    await waitFrames(5);
+    check(JSON.stringify(nodesOf(await dump(), 'Creator_Node')) === JSON.stringify(nodesOf(drawn, 'Creator_Node')),
+          'Escape brings the creator back with its figure as it was');
+    await page.keyboard.press('s');
+    await waitFor('the export dialog', () => !!document.querySelector('#dialogs input'));
+    await page.keyboard.press('Enter');
+    await waitFrames(5);
+    const link = await page.evaluate(() => window.zerindel.clipboard());
+    check(link.startsWith(origin + '#figure='), `the export puts a link that plays the figure on the clipboard: ${link.slice(0, 60)}`);
+    check((await messageShown()).some((t) => t.startsWith('Saved in clipboard, as a link that plays it:') && t.includes(link)),
+          'the export message offers the link');
+    await shot('creator-export-link.png', "the creator's export message in the browser, with the link");
+    await page.close();
+    await open(link.slice(origin.length));
+    await waitRoom('Room_Game');
+    await waitFrames(5);
+    check(kinds(await dump(), 'Game_Node').length === 3, "the creator's link plays its figure");
+    await linked.close();
+  }
+
   check(consoleErrors.length === 0, 'no console error' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 } finally {
   await browser.close();
