@@ -6,6 +6,7 @@
 #include "presentation/view_scaler.h"
 #include "records/sessions_count.h"
 #include "screens/game_controller.h"
+#include "screens/game_options_popup.h"
 #include "screens/levels_screen.h"
 #include "screens/menu_screen.h"
 #include "screens/start.h"
@@ -18,6 +19,7 @@ void registerScreens(Runtime& runtime) {
   installFiguresDiagnostics();
   installTranslator(runtime);
   installViewScaler(runtime);
+  installGameOptions(runtime);
   // A reward can arrive after the player has left the level it was asked for; it then starts
   // nothing, rather than a hand over another screen's figure.
   setHintStarter([] {

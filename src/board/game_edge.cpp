@@ -1,5 +1,7 @@
 #include "board/game_edge.h"
 
+#include <cmath>
+
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 
@@ -17,11 +19,27 @@ Color Game_Edge::drawColor() const {
   return color;
 }
 
+void Game_Edge::onStep() {
+  if (arrowShown > 0) --arrowShown;
+}
+
 void Game_Edge::onDraw() {
   Graphics& g = runtime().graphics();
   g.setColor(drawColor());
   g.setAlpha(1);
   g.line(X1, Y1, X2, Y2, kWidth);
+  if (!arrow()) return;
+  // A black head at the middle pointing from the first node to the second, as the contact
+  // sheets draw it, in a white rim so it reads on the black edges too.
+  const double dx = X2 - X1, dy = Y2 - Y1, len = std::hypot(dx, dy);
+  if (len <= 0) return;
+  const double ux = dx / len, uy = dy / len, mx = (X1 + X2) / 2, my = (Y1 + Y2) / 2;
+  const double half = kArrowHead / 2, rim = kArrowRim;
+  g.setColor(colors_basic::white);
+  g.arrow(mx - ux * (half + rim), my - uy * (half + rim), mx + ux * (half + rim * 1.6),
+          my + uy * (half + rim * 1.6), kArrowHead + 2.6 * rim, 0);
+  g.setColor(colors_basic::black);
+  g.arrow(mx - ux * half, my - uy * half, mx + ux * half, my + uy * half, kArrowHead, 0);
 }
 
 void Game_Edge::dumpFields(nlohmann::ordered_json& out) const {
@@ -38,4 +56,5 @@ void Game_Edge::dumpFields(nlohmann::ordered_json& out) const {
   out["Y2"] = Y2;
   out["color"] = colorToJson(color);
   out["color_back"] = colorToJson(color_back);
+  out["arrow"] = arrow();
 }

@@ -1,6 +1,8 @@
 #include "board/game_node.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "board/pointer.h"
 #include "platform/core/runtime.h"
@@ -11,6 +13,23 @@ void Game_Node::onCreate() {
   color = colors.c2;
   imageBlend = color;
   sprite = runtime().graphics().sprite("Spr_Node");
+}
+
+void Game_Node::onStep() {
+  if (shake > 0) --shake;
+}
+
+double Game_Node::shakeOffset() const {
+  if (shake <= 0) return 0;
+  // Three swings, dying away.
+  const double t = static_cast<double>(kShakeFrames - shake) / kShakeFrames;
+  return kShakeReach * (1 - t) * std::sin(t * 6 * std::numbers::pi);
+}
+
+void Game_Node::onDraw() {
+  if (sprite == 0) return;
+  runtime().graphics().drawSprite(sprite, imageIndex, x + shakeOffset(), y, imageXscale, imageYscale,
+                                  imageAngle, imageBlend, imageAlpha);
 }
 
 void Game_Node::onCleanUp() {

@@ -1,6 +1,8 @@
 #include "board/pointer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "board/choose_node.h"
@@ -36,6 +38,11 @@ nlohmann::ordered_json indList(const std::vector<Game_Node*>& nodes) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const Game_Node* n : nodes) out.push_back(n->ind);
   return out;
+}
+
+// The first node in board order that a point lies near.
+Game_Node* nodeNear(double x, double y) {
+  return rt().first<Game_Node>([&](const Game_Node& n) { return std::hypot(n.x - x, n.y - y) < kNear; });
 }
 
 std::string pathText(const std::vector<Game_Node*>& nodes) {
@@ -213,12 +220,36 @@ void Pointer::dumpFields(nlohmann::ordered_json& out) const {
 
 // --- Game_Pointer -------------------------------------------------------------------------------
 
+Game_Node* Game_Pointer::endNode() const {
+  return moving != 0 && moving_from ? moving_from : moves.back();
+}
+
+bool Game_Pointer::reachable(const Game_Node* node) const {
+  const std::vector<Game_Node*> options = NodeOptions(moves.back());
+  return std::find(options.begin(), options.end(), node) != options.end();
+}
+
+void Game_Pointer::refuse(Game_Node* wanted) {
+  refused_ = wanted;
+  Game_Node* end = moves.back();
+  end->startShake();
+  Sound_Adapter_play(kSoundDeadEnd);
+  for (Game_Edge* e : runtime().each<Game_Edge>())
+    if (e->diode && e->steps > 0 && wanted && e->p1 == wanted->ind && e->p2 == end->ind) e->showDirection();
+}
+
 void Game_Pointer::onLeftPressed() {
   // The board lies under an open popup: the press is the popup's.
   if (boardPopupOpen()) return;
   Runtime& r = runtime();
   pressed = Point{r.mouseX(), r.mouseY()};
+  refused_ = nullptr;
   if (distance(pressed->x, pressed->y, x, y) < kDragEnter) next_options = NodeOptions(moves.back());
+  // A press on a node the path cannot go to next is answered at once. While the hand shows the
+  // way, the hand is the answer.
+  if (hintRunning()) return;
+  Game_Node* on = nodeNear(pressed->x, pressed->y);
+  if (on && on != moves.back() && on != moving_from && !reachable(on)) refuse(on);
 }
 
 void Game_Pointer::dragStep() {
@@ -232,6 +263,15 @@ void Game_Pointer::dragStep() {
     if (alive()) next_options = NodeOptions(moves.back());
     return;
   }
+  // Dragged onto a node the end is not joined to (only while the button is down: the hint's
+  // drag options follow a pointer that merely hovers).
+  if (!r.input().leftHeld || hintRunning()) return;
+  Game_Node* on = nodeNear(mx, my);
+  if (!on || on == moves.back() || on == moving_from) {
+    refused_ = nullptr;
+    return;
+  }
+  if (on != refused_ && !reachable(on)) refuse(on);
 }
 
 void Game_Pointer::onLeftReleased() {
@@ -255,19 +295,39 @@ void Game_Pointer::onLeftReleased() {
         break;
       }
     AddMove(selected);
+    // A swipe that ends on a node the end is not joined to; a tap was answered at its press.
+    Game_Node* on = selected ? nullptr : nodeNear(rx, ry);
+    if (on && on != end && on != moving_from && on != refused_) refuse(on);
   }
   pressed.reset();
+  refused_ = nullptr;
 }
 
 void Game_Pointer::onDraw() {
   Pointer::onDraw();
-  if (next_options.empty() || !moving_from) return;
   Runtime& r = runtime();
   Graphics& g = r.graphics();
+  if (!next_options.empty() && moving_from) {
+    g.setColor(color);
+    g.setAlpha(1);
+    g.line(r.mouseX(), r.mouseY(), moving_from->x, moving_from->y, kLineWidth);
+    redrawNode(moving_from);
+  }
+  drawMarks(g);
+}
+
+void Game_Pointer::drawMarks(Graphics& g) {
+  // Where the path began: a steady ring. Where it ends: a ring that swells and fades slowly.
+  const Game_Node* start = moves.front();
   g.setColor(color);
   g.setAlpha(1);
-  g.line(r.mouseX(), r.mouseY(), moving_from->x, moving_from->y, kLineWidth);
-  redrawNode(moving_from);
+  g.circle(start->x + start->shakeOffset(), start->y, kStartRing, true, kRingWidth);
+  const Game_Node* end = endNode();
+  const double phase = static_cast<double>(runtime().frameCount() % kPulseFrames) / kPulseFrames;
+  const double swell = 0.5 - 0.5 * std::cos(phase * 2 * std::numbers::pi);
+  g.setAlpha(0.85 - 0.5 * swell);
+  g.circle(end->x + end->shakeOffset(), end->y, kStartRing + 6 + 14 * swell, true, kRingWidth);
+  g.setAlpha(1);
 }
 
 void Game_Pointer::onSolved() {

@@ -66,6 +66,9 @@ class Pointer : public Entity {
 class Game_Pointer : public Pointer {
  public:
   static constexpr double kDragEnter = 75;  // press to the pointer, to enter drag mode
+  static constexpr int kPulseFrames = 90;   // one slow pulse of the ring at the path's end
+  static constexpr double kStartRing = 58;  // the start's ring, just outside the node
+  static constexpr double kRingWidth = 8;
 
   std::string_view kind() const override { return "Game_Pointer"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
@@ -78,10 +81,23 @@ class Game_Pointer : public Pointer {
   };
   std::optional<Point> pressed;
 
+  // The node the path stands on, or last reached while a move runs.
+  Game_Node* endNode() const;
+  // A move to `wanted` is not allowed from the path's end: the end shakes, the dead-end sound
+  // says so, and a one-way edge that runs the other way shows its direction.
+  void refuse(Game_Node* wanted);
+
  protected:
   void dragStep() override;
   bool holdPulse() const override { return !next_options.empty(); }
   void onSolved() override;
+
+ private:
+  void drawMarks(Graphics& g);
+  // Whether a move from the path's end to `node` is allowed now.
+  bool reachable(const Game_Node* node) const;
+  // The node refused last in this gesture: each refusal is said once, until the pointer leaves it.
+  Game_Node* refused_ = nullptr;
 };
 
 // The menu's demonstration pointer, drawn with the hint's hand. Alarm 1 is its reload one

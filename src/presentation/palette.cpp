@@ -1,5 +1,8 @@
 #include "presentation/palette.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/runtime.h"
 
 namespace {
@@ -17,6 +20,58 @@ constexpr std::array<std::array<Color, 2>, kPaletteCount> kPalettes = {{
 }  // namespace
 
 Colors colors = paletteAt(0);
+bool paletteContrastHigh = false;
+
+namespace {
+int paletteInForce = 0;
+
+double channel(std::uint8_t v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(Color c) {
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+// The lightest scaling of `c` (in steps of 1/200) that `enough` accepts.
+template <class Pred>
+Color darkenUntil(Color c, Pred enough) {
+  for (int step = 200; step >= 0; --step) {
+    const Color d = scaledColor(c, step / 200.0);
+    if (enough(d)) return d;
+  }
+  return scaledColor(c, 0);
+}
+}  // namespace
+
+int paletteIndexInForce() {
+  return paletteInForce;
+}
+
+double contrastRatio(Color a, Color b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color scaledColor(Color c, double k) {
+  auto s = [k](std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::lround(v * std::clamp(k, 0.0, 1.0)));
+  };
+  return Color{s(c.r), s(c.g), s(c.b)};
+}
+
+Colors contrastHigh(Colors p) {
+  const Color white = colors_basic::white;
+  Colors out;
+  out.c1 = darkenUntil(p.c1, [&](Color c) { return contrastRatio(white, c) >= 4.5; });
+  out.c2 = darkenUntil(p.c2, [&](Color c) { return contrastRatio(white, c) >= 4.5; });
+  // A path colour light enough for 4.5:1 under white text stands out from black edges
+  // (at least 4.4:1), so the grey goes below the path: dark, yet still a grey of its own.
+  out.gray = darkenUntil(
+      p.gray, [&](Color c) { return contrastRatio(white, c) >= 3 && contrastRatio(out.c1, c) >= 3; });
+  return out;
+}
 
 Colors paletteAt(int index) {
   // Callers pass whole numbers from 0 up; a negative one still lands on a palette.
@@ -25,7 +80,9 @@ Colors paletteAt(int index) {
 }
 
 void Figures_Color(std::optional<int> index) {
-  colors = paletteAt(index ? *index : rt().irandom(kPaletteCount - 1));
+  paletteInForce = index ? *index : rt().irandom(kPaletteCount - 1);
+  colors = paletteAt(paletteInForce);
+  if (paletteContrastHigh) colors = contrastHigh(colors);
 }
 
 nlohmann::ordered_json colorToJson(Color c) {

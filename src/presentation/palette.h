@@ -21,8 +21,23 @@ Colors paletteAt(int index);
 // The palette in force. Entities copy what they need from it when they are made.
 extern Colors colors;
 
-// Replaces `colors` with palette `index` mod 7, or a random one (0 to 6) when none is given.
+// Replaces `colors` with palette `index` mod 7, or a random one (0 to 6) when none is given;
+// the high-contrast form of it while `paletteContrastHigh` is set.
 void Figures_Color(std::optional<int> index = {});
+
+// Whether the player's screens take each palette in its high-contrast form (a game option).
+extern bool paletteContrastHigh;
+// The palette index `colors` was last taken from.
+int paletteIndexInForce();
+
+// The contrast ratio of two colours, 1 to 21, from their relative luminance.
+double contrastRatio(Color a, Color b);
+// A colour with its red, green and blue scaled by `k` (0 to 1): darker, the same hue.
+Color scaledColor(Color c, double k);
+// The palette darkened, hue kept, each colour no more than it must: white text on c1 and c2 at
+// least 4.5:1, c2 (the nodes) and the grey (undrawn edges) at least 3:1 on the white
+// background, and c1 (the drawn path) at least 3:1 against the grey and against black edges.
+Colors contrastHigh(Colors palette);
 
 // A colour as the headless dump writes it: [r, g, b].
 nlohmann::ordered_json colorToJson(Color c);

@@ -15,8 +15,10 @@
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "presentation/view_scaler.h"
+#include "records/game_options.h"
 #include "records/progress.h"
 #include "records/sound_switch.h"
+#include "screens/game_options_popup.h"
 #include "screens/review_popup.h"
 #include "services/lifecycle.h"
 #include "text/translator.h"
@@ -71,12 +73,26 @@ void Game_Controller::LoadNewGame() {
     }
   }
   r.create<Game_ChooseNode>(0, 0, 0);
+  const bool directions = GameOptions_get().directions;
+  for (Game_Edge* e : r.each<Game_Edge>()) e->directions = directions;
+  recolor();
+}
+
+void Game_Controller::recolor() {
+  Runtime& r = runtime();
   for (Game_ReDo* b : r.each<Game_ReDo>()) b->imageBlend = colors.c1;
   for (Game_Restart* b : r.each<Game_Restart>()) b->imageBlend = colors.c1;
   for (Game_Hint* b : r.each<Game_Hint>()) b->imageBlend = colors.c1;
   for (Game_Options* b : r.each<Game_Options>()) b->color = colors.c1;
   // The back arrow too, or it would keep the colour of the first level played.
   for (Game_Back* b : r.each<Game_Back>()) b->color = colors.c1;
+  // The board as it stands: a switch of contrast keeps the path drawn so far.
+  for (Game_Node* n : r.each<Game_Node>()) n->color = n->imageBlend = colors.c2;
+  for (Game_Edge* e : r.each<Game_Edge>()) {
+    e->color = colors.c1;
+    e->color_back = colors.gray;
+  }
+  for (Game_Pointer* p : r.each<Game_Pointer>()) p->color = colors.c1;
 }
 
 void Game_Controller::onAlarm(int index) {

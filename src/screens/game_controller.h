@@ -25,6 +25,8 @@ class Game_Controller : public SolvedListener {
   // Loads the current level (or the custom figure) afresh: a new board, a new chooser, the
   // gameplay-start hook.
   void LoadNewGame();
+  // Every entity of the screen takes its colours again from the palette in force.
+  void recolor();
 
   // The palette a custom figure plays in: the first level's.
   static constexpr int kCustomPalette = 1;

@@ -6,6 +6,7 @@
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
 #include "records/sound_switch.h"
+#include "screens/buttons.h"
 #include "text/translator.h"
 
 namespace {
@@ -101,12 +102,22 @@ void Popup::onDraw() {
   }
 }
 
-bool ItsPopupOn() {
-  return rt().count<Popup>() > 0;
+int Popup::rowUnder(double px, double py, int rows) const {
+  if (px < frameLeft() || px > frameRight()) return -1;
+  for (int row = 0; row < rows; ++row)
+    if (std::abs(py - rowLineY(row)) < kRowReach) return row;
+  return -1;
 }
 
-void Game_Options_Popup::onCreate() {
-  Popup::onCreate();
-  text = Trans("game_options");
-  text_button = Trans("close");
+void Popup::drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::string& label) const {
+  const double ry = rowLineY(row);
+  drawCentered(g, g.sprite("Spr_9slice"), 0, rowIconX(), ry, 3, 3, 0, color);
+  drawCentered(g, icon, frame, rowIconX(), ry);
+  g.setAlpha(1);
+  g.setColor(color);
+  g.text(rowIconX() + 100, ry, label, Font::Font_50, HAlign::Left, VAlign::Middle);
+}
+
+bool ItsPopupOn() {
+  return rt().count<Popup>() > 0;
 }

@@ -53,6 +53,17 @@ class Popup : public Entity {
   double buttonX() const { return x; }
   double buttonY() const { return frameBottom() - 150; }
 
+  // Rows of a popup that holds rows (settings, game options): an icon in a round panel at the
+  // left, a label beside it, kRowGap apart from 200 above the centre. A press anywhere along a
+  // row inside the frame is that row's.
+  static constexpr double kRowReach = 75;  // half a row's height
+  static constexpr double kRowGap = 150;
+  double rowIconX() const { return frameLeft() + 200; }
+  double rowLineY(int row) const { return y - 200 + kRowGap * row; }
+  // The row of `rows` a press at (px, py) lies on; -1 for none.
+  int rowUnder(double px, double py, int rows) const;
+  void drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::string& label) const;
+
   double frameXscale = kFrameScale, frameYscale = kFrameScale;
   Color color;                   // the dimming, the title and the button
   int inputGuard = kInputGuard;  // guarded frames left after this one
@@ -72,10 +83,3 @@ class Popup : public Entity {
 
 // True while at least one popup (of any kind derived from Popup) exists.
 bool ItsPopupOn();
-
-// The game screen's options popup: "Game Options" and a Close button, nothing else.
-class Game_Options_Popup : public Popup {
- public:
-  std::string_view kind() const override { return "Game_Options_Popup"; }
-  void onCreate() override;
-};

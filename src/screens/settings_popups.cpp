@@ -17,7 +17,6 @@ void Settings_Popup::onCreate() {
   text = Trans("settings");
   text_button = Trans("close");
   sound = Sound_Adapter_get();
-  row_ = screenSprite("Spr_9slice");
   soundIcon_ = screenSprite("Spr_Sound");
   privacy_ = screenSprite("Spr_Privacy");
   language_ = screenSprite("Spr_Languaje");
@@ -43,13 +42,6 @@ void Settings_Popup::onStep() {
   }
 }
 
-int Settings_Popup::rowAt(double px, double py) const {
-  if (px < frameLeft() || px > frameRight()) return -1;
-  for (int row = 0; row < 3; ++row)
-    if (std::abs(py - rowY(row)) < kRowReach) return row;
-  return -1;
-}
-
 void Settings_Popup::onDraw() {
   Popup::onDraw();
   Graphics& g = runtime().graphics();
@@ -63,14 +55,7 @@ void Settings_Popup::onDraw() {
       {privacy_, 0, Trans("privacy")},
       {language_, 0, Trans("idiom")},
   };
-  for (int i = 0; i < 3; ++i) {
-    const double ry = rowY(i);
-    drawCentered(g, row_, 0, rowX(), ry, 3, 3, 0, color);
-    drawCentered(g, rows[i].icon, rows[i].frame, rowX(), ry);
-    g.setAlpha(1);
-    g.setColor(color);
-    g.text(rowX() + 100, ry, rows[i].label, Font::Font_50, HAlign::Left, VAlign::Middle);
-  }
+  for (int i = 0; i < 3; ++i) drawRow(g, i, rows[i].icon, rows[i].frame, rows[i].label);
 }
 
 void Settings_Popup::dumpFields(nlohmann::ordered_json& out) const {

@@ -10,9 +10,6 @@
 // one row each.
 class Settings_Popup : public Popup {
  public:
-  static constexpr double kRowReach = 75;  // half a row's height: a row acts across the frame
-  static constexpr double kRowGap = 150;
-
   std::string_view kind() const override { return "Settings_Popup"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
@@ -20,15 +17,15 @@ class Settings_Popup : public Popup {
   void onDraw() override;
 
   // The centre of row 0 (sound), 1 (privacy) or 2 (language)'s icon.
-  double rowX() const { return frameLeft() + 200; }
-  double rowY(int row) const { return y - 200 + kRowGap * row; }
+  double rowX() const { return rowIconX(); }
+  double rowY(int row) const { return rowLineY(row); }
   // The row a press at (px, py) lies on, anywhere along it inside the frame; -1 for none.
-  int rowAt(double px, double py) const;
+  int rowAt(double px, double py) const { return rowUnder(px, py, 3); }
 
   bool sound = true;
 
  private:
-  SpriteId row_ = 0, soundIcon_ = 0, privacy_ = 0, language_ = 0;
+  SpriteId soundIcon_ = 0, privacy_ = 0, language_ = 0;
 };
 
 // The people behind the game, by role.

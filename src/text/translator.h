@@ -12,7 +12,7 @@
 using TextRecord = std::map<std::string, std::string, std::less<>>;  // text key -> text
 using TextTable = std::map<std::string, TextRecord, std::less<>>;    // language code -> record
 
-// The 27 text keys, in the table's order.
+// The 32 text keys, in the table's order.
 inline constexpr std::string_view kTextKeys[] = {
     "close",
     "credits",
@@ -41,6 +41,11 @@ inline constexpr std::string_view kTextKeys[] = {
     "settings",
     "sound",
     "title",
+    "directions",
+    "contrast",
+    "normal",
+    "high",
+    "all_solved",
 };
 
 // The 16 language codes of the table.

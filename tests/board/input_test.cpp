@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "records/sound_switch.h"
 
 using namespace board_test;
 
@@ -96,12 +97,13 @@ TEST(GamePointer, GesturesThatSelectNoOptionDoNothing) {
   struct Case {
     const char* what;
     double pressDX, pressDY, releaseDX, releaseDY;  // from the end node (node 1 of the square)
+    std::vector<int> sounds;                        // a refused node says so; empty board is silent
   };
   const Case cases[] = {
-      {"tap on a node that is no option", 784, 784, 784, 784},  // node 3 is not joined to 1
-      {"tap on empty board", 392, 392, 392, 392},
-      {"press 60 from the end, release far off", 60, 0, 400, 200},
-      {"press far, release on an option but far from the press", 392, 392, 784, 0},
+      {"tap on a node that is no option", 784, 784, 784, 784, {kSoundDeadEnd}},  // 3 is not joined to 1
+      {"tap on empty board", 392, 392, 392, 392, {}},
+      {"press 60 from the end, release far off", 60, 0, 400, 200, {}},
+      {"press far, release on an option but far from the press", 392, 392, 784, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,7 +119,7 @@ TEST(GamePointer, GesturesThatSelectNoOptionDoNothing) {
     EXPECT_EQ(b.pointer()->moving, 0);
     EXPECT_TRUE(b.pointer()->next_options.empty());
     EXPECT_FALSE(b.pointer()->pressed);
-    EXPECT_TRUE(b.sounds().empty());
+    EXPECT_EQ(b.sounds(), c.sounds);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "presentation/view_scaler.h"
 #include "records/progress.h"
 #include "screens/game_controller.h"
+#include "screens/game_options_popup.h"
 #include "screens_fixture.h"
 #include "services/lifecycle.h"
 

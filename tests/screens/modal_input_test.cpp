@@ -11,6 +11,7 @@
 #include "board/pointer.h"
 #include "records/progress.h"
 #include "screens/game_controller.h"
+#include "screens/game_options_popup.h"
 #include "screens/levels_screen.h"
 #include "screens/menu_screen.h"
 #include "screens/settings_popups.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cairo.h>
 
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "presentation/particles.h"
 #include "presentation/view_scaler.h"
 #include "records/sound_switch.h"
+#include "screens/game_options_popup.h"
 #include "screens/popup.h"
 #include "text/translator.h"
 
@@ -261,13 +264,15 @@ TEST(Popup, DrawsTitleAndButtonInFrontOfTheBoardInTheCurrentLanguage) {
     s.frames(1);
     auto d = s.driver->dump();
     EXPECT_EQ(d["language"], code);
+    // The rows draw their labels after the frame's own texts.
     auto texts = d["texts"];
-    ASSERT_GE(texts.size(), 2u);
-    auto n = texts.size();
-    EXPECT_EQ(texts[n - 2], nlohmann::ordered_json::parse(std::string(R"({"text":")") + title +
-                                                          R"(","x":540.0,"y":612.0,"font":"Font_50"})"));
-    EXPECT_EQ(texts[n - 1], nlohmann::ordered_json::parse(std::string(R"({"text":")") + button +
-                                                          R"(","x":540.0,"y":1258.0,"font":"Font_50"})"));
+    auto drawn = [&](const nlohmann::ordered_json& t) {
+      return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    EXPECT_TRUE(drawn(nlohmann::ordered_json::parse(std::string(R"({"text":")") + title +
+                                                    R"(","x":540.0,"y":612.0,"font":"Font_50"})")));
+    EXPECT_TRUE(drawn(nlohmann::ordered_json::parse(std::string(R"({"text":")") + button +
+                                                    R"(","x":540.0,"y":1258.0,"font":"Font_50"})")));
   }
 }
 

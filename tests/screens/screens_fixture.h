@@ -30,8 +30,9 @@ struct GameSetup {
   bool languageAsked = true;  // the first-start chooser has been shown before
   std::string language;       // a stored language; "" leaves English
   bool draw = false;
-  std::string dataDir;  // "" keeps the records in memory
-  std::string figure;   // a custom figure's text to play before the first screen starts
+  std::string dataDir;         // "" keeps the records in memory
+  nlohmann::json gameOptions;  // a stored game options record; null writes none
+  std::string figure;          // a custom figure's text to play before the first screen starts
 };
 
 class Game {
@@ -48,6 +49,7 @@ class Game {
     Storage& st = driver_->storage();
     if (s.languageAsked) st.saveMap(kLanguageAskedFile, nlohmann::json::object());
     if (s.progress > 0) st.saveMap(kProgressFile, {{kProgressKey, s.progress}});
+    if (!s.gameOptions.is_null()) st.saveMap(kGameOptionsFile, s.gameOptions);
     Translator_init();
     if (!s.language.empty()) Translator_setidiom(s.language);
     r().level = s.level;

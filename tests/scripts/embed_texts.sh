@@ -25,7 +25,7 @@ expect_refusal() {  # what, the text the message must hold
 
 fresh
 python3 "$script" "$tmp/text" "$tmp/out.cpp" || { echo "FAIL: the real table was refused"; fail=1; }
-[[ $(grep -c '^    {"' "$tmp/out.cpp") -eq 432 ]] || { echo "FAIL: not 432 texts embedded"; fail=1; }
+[[ $(grep -c '^    {"' "$tmp/out.cpp") -eq 512 ]] || { echo "FAIL: not 512 texts embedded"; fail=1; }
 
 fresh
 python3 "$src/tests/scripts/edit_text_file.py" "$tmp/text/fi.json" drop privacy

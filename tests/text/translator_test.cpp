@@ -53,13 +53,13 @@ bool anyIn(const std::string& s, char32_t lo, char32_t hi) {
 
 }  // namespace
 
-TEST(TextTable, SixteenLanguagesEachWithTheTwentyFiveKeysAndNothingElse) {
+TEST(TextTable, SixteenLanguagesEachWithTheThirtyKeysAndNothingElse) {
   const TextTable& table = Translator_Source();
   std::set<std::string> codes;
   for (auto& [code, record] : table) codes.insert(code);
   EXPECT_EQ(codes, std::set<std::string>(std::begin(kLanguageCodes), std::end(kLanguageCodes)));
   const std::set<std::string> keys(std::begin(kTextKeys), std::end(kTextKeys));
-  ASSERT_EQ(keys.size(), 27u);
+  ASSERT_EQ(keys.size(), 32u);
   for (auto& [code, record] : table) {
     SCOPED_TRACE(code);
     std::set<std::string> have;
@@ -101,6 +101,11 @@ TEST(TextTable, EnglishTextsAreTheGamesOwn) {
       {"settings", "Settings"},
       {"sound", "Sound"},
       {"title", "Zerindel"},
+      {"directions", "Directions"},
+      {"contrast", "Contrast"},
+      {"normal", "Normal"},
+      {"high", "High"},
+      {"all_solved", "All levels solved!"},
   };
   for (auto [key, text] : expected) EXPECT_EQ(en.at(key), text) << key;
 }

@@ -225,6 +225,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   const std::vector<int> solution = playedSolution();
   out["solution"] = solution.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(solution);
   out["log"] = game->log.takeRecent();
+  for (const auto& [key, report] : r.trailingReports()) out[key] = report();
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->dumpText.c_str();
 }

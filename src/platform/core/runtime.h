@@ -245,6 +245,15 @@ class Runtime {
   const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& reports() const {
     return reports_;
   }
+  // Reports the dump adds after everything else it writes, so the keys before them keep their
+  // order (the game options).
+  void addTrailingReport(std::string key, std::function<nlohmann::ordered_json()> report) {
+    trailingReports_.emplace_back(std::move(key), std::move(report));
+  }
+  const std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& trailingReports()
+      const {
+    return trailingReports_;
+  }
 
   // --- random -------------------------------------------------------------------------------
   void setSeed(std::uint64_t seed) { rng_.seed(seed); }
@@ -275,6 +284,7 @@ class Runtime {
   std::vector<std::function<void()>> roomStartHooks_;
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> hostCalls_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reports_;
+  std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> trailingReports_;
   std::deque<AsyncEvent> asyncQueue_;
   std::function<void(Graphics&)> overlay_;
   InputState input_;

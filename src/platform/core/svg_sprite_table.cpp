@@ -43,6 +43,9 @@ std::vector<SvgSpriteEntry> makeTable() {
       {"Spr_Sound", 64, 64, 32, 32, 2},
       {"Spr_Privacy", 64, 64, 32, 32, 1},
       {"Spr_Languaje", 64, 64, 32, 32, 1},
+      // Game options rows.
+      {"Spr_Directions", 64, 64, 32, 32, 1},
+      {"Spr_Contrast", 64, 64, 32, 32, 1},
       {"Spr_Review_star", 150, 150, 75, 75, 1},
   };
   // The language chooser's flags, in their own colours, in the chooser's order.

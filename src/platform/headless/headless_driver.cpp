@@ -166,6 +166,7 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json calls = nlohmann::ordered_json::array();
   for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
   out["sdk"] = std::move(calls);
+  for (const auto& [key, report] : runtime_->trailingReports()) out[key] = report();
   return out;
 }
 
