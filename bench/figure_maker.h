@@ -61,10 +61,12 @@ inline std::vector<Point> layout(Layout kind, Random& random) {
       }
     }
   } else {
-    for (int tries = 0; tries < 20000 && points.size() < static_cast<size_t>(figures::kMaxCustomNodes); ++tries) {
+    for (int tries = 0; tries < 20000 && points.size() < static_cast<size_t>(figures::kMaxCustomNodes);
+         ++tries) {
       Point p{std::floor(random.unit() * 10000), std::floor(random.unit() * 10000)};
       bool apart = true;
-      for (const Point& q : points) apart = apart && std::hypot(p.x - q.x, p.y - q.y) >= figures::kNodeSpacing;
+      for (const Point& q : points)
+        apart = apart && std::hypot(p.x - q.x, p.y - q.y) >= figures::kNodeSpacing;
       if (apart) points.push_back(p);
     }
   }
@@ -113,18 +115,20 @@ inline std::string walkedFigure(Layout kind, std::uint64_t seed, int steps, int 
   }
   std::string out = R"({"nodes":{)";
   for (size_t k = 0; k < points.size(); ++k)
-    out += (k ? "," : "") + std::string("\"") + std::to_string(k + 1) + "\":{\"X\":" +
-           std::to_string(static_cast<int>(points[k].x)) + ",\"Y\":" + std::to_string(static_cast<int>(points[k].y)) +
-           "}";
+    out += (k ? "," : "") + std::string("\"") + std::to_string(k + 1) +
+           "\":{\"X\":" + std::to_string(static_cast<int>(points[k].x)) +
+           ",\"Y\":" + std::to_string(static_cast<int>(points[k].y)) + "}";
   out += R"(},"edges":[)";
   bool first = true;
   for (const auto& key : order) {
     const auto [up, down] = walked.at(key);
     const bool oneWay = (up == 0 || down == 0) && oneWayOneIn > 0 && random.below(oneWayOneIn) == 0;
     // A one-way edge points the way it was walked.
-    const int p1 = down > 0 && up == 0 ? key.second : key.first, p2 = p1 == key.first ? key.second : key.first;
-    out += (first ? "" : ",") + std::string("{\"p1\":") + std::to_string(p1 + 1) + ",\"p2\":" + std::to_string(p2 + 1) +
-           ",\"stepsStart\":" + std::to_string(up + down) + (oneWay ? ",\"diode\":true}" : "}");
+    const int p1 = down > 0 && up == 0 ? key.second : key.first,
+              p2 = p1 == key.first ? key.second : key.first;
+    out += (first ? "" : ",") + std::string("{\"p1\":") + std::to_string(p1 + 1) +
+           ",\"p2\":" + std::to_string(p2 + 1) + ",\"stepsStart\":" + std::to_string(up + down) +
+           (oneWay ? ",\"diode\":true}" : "}");
     first = false;
   }
   return out + "]}";

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkRead(direct);
   if (!text.starts_with('@')) {
     const figures::CustomFigureRead argument = figureArgument(text);
-    FUZZ_CHECK(argument.record == direct.record && argument.fault == direct.fault, "--figure TEXT reads the text");
+    FUZZ_CHECK(argument.record == direct.record && argument.fault == direct.fault,
+               "--figure TEXT reads the text");
   }
 
   {
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const figures::CustomFigureRead fromFile = figureArgument("@" + scratchFile());
   checkRead(fromFile);
-  FUZZ_CHECK(fromFile.record == direct.record && fromFile.fault == direct.fault, "@FILE reads what the text reads");
+  FUZZ_CHECK(fromFile.record == direct.record && fromFile.fault == direct.fault,
+             "@FILE reads what the text reads");
 
   // The creator's link carries the text there and back; any fragment reads without a crash.
   const figures::LinkFragment link = figures::readLinkFragment("#figure=" + figures::percentEncoded(text));

@@ -14,7 +14,8 @@ GameOptions GameOptions_get() {
   auto directions = map->find(kGameOptionsDirectionsKey);
   if (directions != map->end() && directions->is_boolean()) out.directions = directions->get<bool>();
   auto contrast = map->find(kGameOptionsContrastKey);
-  if (contrast != map->end() && contrast->is_string()) out.contrastHigh = contrast->get<std::string>() == "high";
+  if (contrast != map->end() && contrast->is_string())
+    out.contrastHigh = contrast->get<std::string>() == "high";
   return out;
 }
 

@@ -74,9 +74,11 @@ void applyGameOptions(Runtime& r) {
 }
 
 void installGameOptions(Runtime& r) {
-  r.addRoomStartHook([&r] { paletteContrastHigh = playerRoom(r.roomName()) && GameOptions_get().contrastHigh; });
+  r.addRoomStartHook(
+      [&r] { paletteContrastHigh = playerRoom(r.roomName()) && GameOptions_get().contrastHigh; });
   r.addTrailingReport("options", [] {
     const GameOptions o = GameOptions_get();
-    return nlohmann::ordered_json{{"directions", o.directions}, {"contrast", o.contrastHigh ? "high" : "normal"}};
+    return nlohmann::ordered_json{{"directions", o.directions},
+                                  {"contrast", o.contrastHigh ? "high" : "normal"}};
   });
 }

@@ -166,7 +166,8 @@ TEST(GameOptions, HighContrastMeetsEveryRatioOnEveryPalette) {
     const Game_Edge* edge = g.get<Game_Edge>();
     ASSERT_NE(node, nullptr);
     ASSERT_NE(edge, nullptr);
-    const Color header = colors.c1, nodeColor = node->imageBlend, path = edge->color, undrawn = edge->color_back;
+    const Color header = colors.c1, nodeColor = node->imageBlend, path = edge->color,
+                undrawn = edge->color_back;
     EXPECT_GE(contrastRatio(white, header), 4.5) << "white text on c1";
     EXPECT_GE(contrastRatio(white, colors.c2), 4.5) << "white text on c2";
     EXPECT_GE(contrastRatio(white, nodeColor), 3) << "nodes on the background";
