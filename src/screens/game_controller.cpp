@@ -217,7 +217,8 @@ void Game_DONE::onCreate() {
     LifeCycle_Level_Success();
   }
   LifeCycle_GamePlay_End();
-  text_button = Trans("next");
+  // After a custom figure there is no next one: the button closes the popup, and the screen.
+  text_button = Trans(customFigure() ? "close" : "next");
   Sound_Adapter_play(kSoundLevelComplete);
   star_ = screenSprite("Spr_Game_Star");
   title_ = screenSprite("Spr_Game_Title");

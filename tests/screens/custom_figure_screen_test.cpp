@@ -56,6 +56,7 @@ TEST(CustomFigureScreen, TheStartGoesToTheFigureAndItsPopupRecordsNothingAndClos
   g.frames(90);
   ASSERT_EQ(g.count<Game_DONE>(), 1);
   EXPECT_FALSE(g.d().storage().exists(kProgressFile)) << "a custom figure is no level";
+  EXPECT_EQ(g.get<Game_DONE>()->text_button, "Close") << "there is no next figure";
   g.frames(4);
   g.click(g.get<Game_DONE>()->buttonX(), g.get<Game_DONE>()->buttonY());
   g.frames();
