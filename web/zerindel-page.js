@@ -735,7 +735,8 @@
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   const keyNames = { ' ': 'space', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
-                     Shift: 'shift', Escape: 'escape', Enter: 'enter', F11: 'f11' };
+                     Shift: 'shift', Escape: 'escape', Enter: 'enter', F11: 'f11', Tab: 'tab',
+                     Backspace: 'backspace' };
   function key(down) {
     return (e) => {
       if (!status.started || e.target instanceof HTMLInputElement) return;

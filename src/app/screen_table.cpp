@@ -7,6 +7,7 @@
 #include "records/sessions_count.h"
 #include "screens/game_controller.h"
 #include "screens/game_options_popup.h"
+#include "screens/key_focus.h"
 #include "screens/levels_screen.h"
 #include "screens/menu_screen.h"
 #include "screens/start.h"
@@ -20,6 +21,7 @@ void registerScreens(Runtime& runtime) {
   installTranslator(runtime);
   installViewScaler(runtime);
   installGameOptions(runtime);
+  installKeyFocus(runtime);
   // A reward can arrive after the player has left the level it was asked for; it then starts
   // nothing, rather than a hand over another screen's figure.
   setHintStarter([] {

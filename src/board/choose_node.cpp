@@ -27,13 +27,19 @@ void Game_ChooseNode::onLeftHeld() {
     return (!hint || *hint == n.ind) && std::hypot(n.x - mx, n.y - my) < kNear;
   });
   if (!chosen) return;
-  r.create<Game_Pointer>(chosen->x, chosen->y, -1, [&](Game_Pointer& p) {
+  startAt(chosen);
+}
+
+bool Game_ChooseNode::startAt(Game_Node* chosen) {
+  if (!alive() || !chosen || alarm[0] > 0 || (hint && *hint != chosen->ind)) return false;
+  runtime().create<Game_Pointer>(chosen->x, chosen->y, -1, [&](Game_Pointer& p) {
     p.moves = {chosen};
     p.next_options = NodeOptions(chosen);
   });
   Sound_Adapter_play(kSoundStep);
   triggerHintHands();
   destroy();
+  return true;
 }
 
 void Game_ChooseNode::dumpFields(nlohmann::ordered_json& out) const {

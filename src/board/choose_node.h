@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "board/game_node.h"
 #include "platform/core/entity.h"
 
 // Waits for the player to hold the button on a node, then starts the path there. For its
@@ -16,6 +17,10 @@ class Game_ChooseNode : public Entity {
   void onLeftHeld() override;
   void onLeftReleased() override { underPopup_ = false; }
   void onDraw() override {}
+
+  // Starts the path on `node` (the keyboard's choice); false when it may not start there now:
+  // in the first frames, or away from the hint's start.
+  bool startAt(Game_Node* node);
 
   // While a hint runs, the only node that may start the path.
   std::optional<int> hint;

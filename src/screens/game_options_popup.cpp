@@ -55,6 +55,13 @@ void Game_Options_Popup::onDraw() {
   drawRow(g, 2, sound_, sound ? 1 : 0, Trans("sound") + ": " + Trans(sound ? "on" : "off"));
 }
 
+std::vector<FocusTarget> Game_Options_Popup::focusTargets() {
+  std::vector<FocusTarget> out;
+  for (int row = 0; row < kRows; ++row) out.push_back(rowTarget(row));
+  for (FocusTarget& t : Popup::focusTargets()) out.push_back(t);
+  return out;
+}
+
 void Game_Options_Popup::dumpFields(nlohmann::ordered_json& out) const {
   Popup::dumpFields(out);
   out["directions"] = options.directions;

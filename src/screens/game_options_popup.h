@@ -18,6 +18,7 @@ class Game_Options_Popup : public Popup {
 
   // The row a press at (px, py) lies on, anywhere along it inside the frame; -1 for none.
   int rowAt(double px, double py) const { return rowUnder(px, py, kRows); }
+  std::vector<FocusTarget> focusTargets() override;
 
   GameOptions options;
   bool sound = true;

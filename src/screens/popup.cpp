@@ -1,6 +1,7 @@
 #include "screens/popup.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
@@ -11,8 +12,8 @@
 
 namespace {
 constexpr double kDimAlpha = 0.3;
-constexpr double kTitleBelowTop = 100;
 constexpr double kButtonXscale = 12, kButtonYscale = 5;
+constexpr double kButtonSide = 32;  // the panel image's side at scale 1
 }  // namespace
 
 void Popup::onCreate() {
@@ -116,6 +117,17 @@ void Popup::drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::s
   g.setAlpha(1);
   g.setColor(color);
   g.text(rowIconX() + 100, ry, label, Font::Font_50, HAlign::Left, VAlign::Middle);
+}
+
+FocusTarget Popup::rowTarget(int row) {
+  const double left = rowIconX() - 60, right = frameRight() - 60;
+  return {this, "row" + std::to_string(row), Rect{left, rowLineY(row) - 60, right - left, 120}, false};
+}
+
+std::vector<FocusTarget> Popup::focusTargets() {
+  if (text_button.empty()) return {};
+  const double w = kButtonXscale * kButtonSide, h = kButtonYscale * kButtonSide;
+  return {{this, "button", Rect{buttonX() - w / 2, buttonY() - h / 2, w, h}, false}};
 }
 
 bool ItsPopupOn() {

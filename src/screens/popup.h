@@ -1,10 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/camera.h"
 #include "platform/core/color.h"
 #include "platform/core/entity.h"
+
+// One thing the keyboard's focus can stand on and press: an entity, or a part of one (a popup's
+// row or button). Enter presses at the centre of `box`, and the ring goes round it.
+struct FocusTarget {
+  Entity* entity = nullptr;
+  std::string part;  // "" for the whole entity
+  Rect box;          // world units
+  bool round = false;
+};
 
 // Every dialog of the game: a large white frame in the middle of the canvas over a dimmed view,
 // a title, an optional button at its foot and content of its own kind. Popups do not capture
@@ -15,9 +25,10 @@
 class Popup : public Entity {
  public:
   static constexpr int kDepth = -10;
-  static constexpr int kInputGuard = 3;        // frames in which no press is tested
-  static constexpr double kFrameScale = 28;    // both ways; derived kinds may change the vertical
-  static constexpr double kButtonReach = 200;  // a press this near the button's centre hits it
+  static constexpr int kInputGuard = 3;          // frames in which no press is tested
+  static constexpr double kFrameScale = 28;      // both ways; derived kinds may change the vertical
+  static constexpr double kButtonReach = 200;    // a press this near the button's centre hits it
+  static constexpr double kTitleBelowTop = 100;  // the title's centre below the frame's top edge
 
   std::string_view kind() const override { return "Popup"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
@@ -63,6 +74,11 @@ class Popup : public Entity {
   // The row of `rows` a press at (px, py) lies on; -1 for none.
   int rowUnder(double px, double py, int rows) const;
   void drawRow(Graphics& g, int row, SpriteId icon, int frame, const std::string& label) const;
+  // Row `row`'s focus target ("row0", "row1", ...): the whole row inside the frame.
+  FocusTarget rowTarget(int row);
+
+  // What the keyboard can press in this popup, in reading order: by default its button.
+  virtual std::vector<FocusTarget> focusTargets();
 
   double frameXscale = kFrameScale, frameYscale = kFrameScale;
   Color color;                   // the dimming, the title and the button

@@ -13,15 +13,14 @@ struct Title {
   std::string_view code, text;
 };
 constexpr Title kTitles[] = {
+    // The informal "you" of the reminders; French sets a no-break space before "?".
     {"ar", "هل أعجبتك اللعبة؟"},     {"de", "Gefällt dir das Spiel?"},  {"en", "Do you like the game?"},
-    {"es", "¿Te gusta el juego?"},   {"fi", "Pidätkö pelistä?"},        {"fr", "Le jeu vous plaît ?"},
+    {"es", "¿Te gusta el juego?"},   {"fi", "Pidätkö pelistä?"},        {"fr", "Le jeu te plaît\u00a0?"},
     {"hr", "Sviđa li ti se igra?"},  {"id", "Suka permainan ini?"},     {"it", "Ti piace il gioco?"},
     {"no", "Liker du spillet?"},     {"pl", "Podoba ci się gra?"},      {"pt", "Gostou do jogo?"},
-    {"ru", "Вам нравится игра?"},    {"sr", "Да ли ти се свиђа игра?"}, {"sv", "Gillar du spelet?"},
+    {"ru", "Тебе нравится игра?"},   {"sr", "Да ли ти се свиђа игра?"}, {"sv", "Gillar du spelet?"},
     {"tl", "Gusto mo ba ang laro?"},
 };
-constexpr double kTitleAbove = 200;
-constexpr double kDimAlpha = 0.3;  // as every popup dims the view
 
 }  // namespace
 
@@ -39,17 +38,10 @@ void Popup_Review::onCreate() {
   }
   text.clear();
   text_button.clear();
-  frameYscale = kFrameYscale;
-}
-
-void Popup_Review::onDraw() {
+  // The frame reaches as far above the title as every popup's frame reaches above its own.
   Graphics& g = runtime().graphics();
-  g.setColor(color);
-  g.setAlpha(kDimAlpha);
-  g.rectangle(ViewScaler_getLeft(), ViewScaler_getTop(), ViewScaler_getRight(), ViewScaler_getBottom(),
-              false);
-  g.setAlpha(1);
-  g.drawSprite(sprite, 0, x, y, frameXscale, frameYscale, 0, color);
+  if (const double above = g.spriteOriginY(sprite); above > 0)
+    frameYscale = (kTitleAbove + kTitleBelowTop) / above;
 }
 
 void Popup_Review::onStep() {
@@ -76,7 +68,7 @@ void Popup_Review::userEvent0() {
 void Popup_Review::onDrawGui() {
   Graphics& g = runtime().graphics();
   const double cx = X_toGUI(x), cy = Y_toGUI(y);
-  g.setColor(colors_basic::white);
+  g.setColor(color);
   g.setAlpha(1);
   g.text(cx, cy - kTitleAbove, std::string(reviewPopupTitle(Translator_ISO_639)), Font::Font_50,
          HAlign::Center, VAlign::Middle);

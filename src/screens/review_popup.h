@@ -10,15 +10,14 @@
 class Popup_Review : public Popup {
  public:
   static constexpr double kStarScale = 0.5;
-  static constexpr double kStarReach = 70;  // a press this near a star's centre hits it
-  static constexpr double kFrameYscale = 16;
+  static constexpr double kStarReach = 70;    // a press this near a star's centre hits it
+  static constexpr double kTitleAbove = 200;  // the title's centre above the popup's centre
 
   std::string_view kind() const override { return "Popup_Review"; }
   void onCreate() override;
   void onStep() override;
-  // The dimmed view and the frame, tinted with the popup's colour so the white title and
-  // stars stand out on it.
-  void onDraw() override;
+  // The title in the popup's colour on the white frame, as every popup's title, and the stars
+  // in their own gold.
   void onDrawGui() override;
 
   // Carries out the review, then closes the popup.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/storage.h"
+#include "presentation/palette.h"
 #include "presentation/view_scaler.h"
 #include "records/record_files.h"
 #include "records/sound_switch.h"
@@ -51,11 +52,17 @@ void Settings_Popup::onDraw() {
     std::string label;
   };
   const Row rows[] = {
-      {soundIcon_, sound ? 1 : 0, Trans("sound") + ": " + Trans(sound ? "on" : "off")},
+      {soundIcon_, sound ? 1 : 0, Trans("sound") + Trans("label_separator") + Trans(sound ? "on" : "off")},
       {privacy_, 0, Trans("privacy")},
       {language_, 0, Trans("idiom")},
   };
   for (int i = 0; i < 3; ++i) drawRow(g, i, rows[i].icon, rows[i].frame, rows[i].label);
+}
+
+std::vector<FocusTarget> Settings_Popup::focusTargets() {
+  std::vector<FocusTarget> out = {rowTarget(0), rowTarget(1), rowTarget(2)};
+  for (FocusTarget& t : Popup::focusTargets()) out.push_back(t);
+  return out;
 }
 
 void Settings_Popup::dumpFields(nlohmann::ordered_json& out) const {
@@ -81,7 +88,7 @@ std::string creditsText() {
   for (const Role& role : roles) {
     if (!firstRole) out += "\n";
     firstRole = false;
-    out += Trans(role.key) + ": \n";
+    out += Trans(role.key) + Trans("label_separator") + "\n";
     for (const char* name : role.names) out += std::string(name) + " \n";
   }
   return out;
@@ -122,8 +129,10 @@ void Translator_Popup::onCreate() {
   const double top = frameTop();
   for (std::size_t i = 0; i < lenguajeConfig.size(); ++i) {
     const LanguageEntry& e = lenguajeConfig[i];
-    const double fx = x + 240.0 * static_cast<double>(i % 3) - 150;
-    const double fy = top + 175 + 140.0 * static_cast<double>(i / 3) + 30;
+    // Three columns at x - 240, x and x + 240, so the grid sits in the middle of the frame and
+    // even the larger current flag keeps clear of its edges.
+    const double fx = x + kColumnGap * (static_cast<double>(i % 3) - 1);
+    const double fy = top + 175 + kRowGap * static_cast<double>(i / 3) + 30;
     r.create<Translator_flag>(fx, fy, depth - 1, [&](Translator_flag& f) {
       f.ISO_639 = e.ISO;
       f.flagName = e.flag;
@@ -136,6 +145,14 @@ void Translator_Popup::renewTexts() {
   text_button = Trans("close");
 }
 
+std::vector<FocusTarget> Translator_Popup::focusTargets() {
+  std::vector<FocusTarget> out;
+  for (Translator_flag* f : runtime().each<Translator_flag>())
+    if (auto box = f->imageBox()) out.push_back({f, "", *box, false});
+  for (FocusTarget& t : Popup::focusTargets()) out.push_back(t);
+  return out;
+}
+
 void Translator_Popup::onClose() {
   runtime().destroyAll<Translator_flag>();
   runtime().restartRoom();
@@ -143,7 +160,21 @@ void Translator_Popup::onClose() {
 
 void Translator_flag::onCreate() {
   ScreenImage::onCreate();
-  imageXscale = imageYscale = ISO_639 == Translator_ISO_639 ? kScaleCurrent : kScale;
+  imageXscale = imageYscale = current() ? kScaleCurrent : kScale;
+  ring_ = screenSprite("Spr_Flag_Ring");
+}
+
+bool Translator_flag::current() const {
+  return ISO_639 == Translator_ISO_639;
+}
+
+void Translator_flag::onDraw() {
+  drawImage();
+  if (!current()) return;
+  // Size alone is easy to miss: the current flag is ringed as well, in the chooser's colour.
+  const Translator_Popup* chooser = runtime().first<Translator_Popup>();
+  const Color tint = chooser ? chooser->color : colors.c1;
+  drawCentered(runtime().graphics(), ring_, 0, x, y, imageXscale, imageYscale, 0, tint);
 }
 
 void Translator_flag::onPressedOnImage() {
@@ -155,8 +186,7 @@ void Translator_flag::onPressedOnImage() {
 
 void rescaleFlags() {
   for (Translator_flag* f : rt().each<Translator_flag>())
-    f->imageXscale = f->imageYscale =
-        f->ISO_639 == Translator_ISO_639 ? Translator_flag::kScaleCurrent : Translator_flag::kScale;
+    f->imageXscale = f->imageYscale = f->current() ? Translator_flag::kScaleCurrent : Translator_flag::kScale;
 }
 
 void Translator_flag::dumpFields(nlohmann::ordered_json& out) const {

@@ -21,6 +21,7 @@ class Settings_Popup : public Popup {
   double rowY(int row) const { return rowLineY(row); }
   // The row a press at (px, py) lies on, anywhere along it inside the frame; -1 for none.
   int rowAt(double px, double py) const { return rowUnder(px, py, 3); }
+  std::vector<FocusTarget> focusTargets() override;
 
   bool sound = true;
 
@@ -48,21 +49,26 @@ extern std::vector<LanguageEntry> lenguajeConfig;
 // The 15 codes of the chooser, in order.
 const std::vector<std::string>& chooserLanguages();
 
-// The language chooser: 15 flags in five rows of three. Picking one switches the language at
-// once; closing the chooser restarts the screen in it.
+// The language chooser: 15 flags in five rows of three, the columns centred in its frame.
+// Picking one switches the language at once; closing the chooser restarts the screen in it.
 class Translator_Popup : public Popup {
  public:
+  static constexpr double kColumnGap = 240, kRowGap = 140;
+
   std::string_view kind() const override { return "Translator_Popup"; }
   void onCreate() override;
 
   // Takes the title and the button's text again, in the language now current.
   void renewTexts();
+  // The flags in the chooser's order, then the button.
+  std::vector<FocusTarget> focusTargets() override;
 
  protected:
   void onClose() override;
 };
 
-// A flag of the chooser; pressed on its image, it picks its language.
+// A flag of the chooser; pressed on its image, it picks its language. The current language's
+// flag is larger and ringed in the chooser's colour.
 class Translator_flag : public ScreenImage {
  public:
   static constexpr double kScale = 1.5, kScaleCurrent = 1.7;
@@ -70,13 +76,18 @@ class Translator_flag : public ScreenImage {
   std::string_view kind() const override { return "Translator_flag"; }
   void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
+  void onDraw() override;
   void onPressedOnImage() override;
+  bool current() const;
 
   std::string ISO_639;
   std::string flagName;
 
  protected:
   std::string_view imageName() const override { return flagName; }
+
+ private:
+  SpriteId ring_ = 0;
 };
 
 // Every flag at 1.7 where its code is the current language, else at 1.5.

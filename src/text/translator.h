@@ -6,13 +6,14 @@
 #include <string_view>
 
 // Every text a player sees comes from one table: 16 languages by ISO 639-1 code, each holding
-// the same 27 keys. The table is compiled into the game from assets/text/*.json, so no missing
+// the same keys. The table is compiled into the game from assets/text/*.json, so no missing
 // file can ever leave a player without text.
 
 using TextRecord = std::map<std::string, std::string, std::less<>>;  // text key -> text
 using TextTable = std::map<std::string, TextRecord, std::less<>>;    // language code -> record
 
-// The 32 text keys, in the table's order.
+// The text keys, in the table's order. `label_separator` joins a label and its value ("Sound: On",
+// the roles of the credits): ": " in most languages, a no-break space before the colon in French.
 inline constexpr std::string_view kTextKeys[] = {
     "close",
     "credits",
@@ -24,6 +25,7 @@ inline constexpr std::string_view kTextKeys[] = {
     "figure_refused",
     "game_options",
     "idiom",
+    "label_separator",
     "level",
     "levels",
     "message_win",

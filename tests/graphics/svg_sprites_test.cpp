@@ -49,6 +49,7 @@ const Expected kExpected[] = {
     {"Spr_Flag_id", 120, 80, 60, 40, 1, false},      {"Spr_Flag_no", 120, 80, 60, 40, 1, false},
     {"Spr_Flag_tl", 120, 80, 60, 40, 1, false},      {"Spr_Flag_sv", 120, 80, 60, 40, 1, false},
     {"Spr_Flag_fi", 120, 80, 60, 40, 1, false},      {"Spr_Flag_hr", 120, 80, 60, 40, 1, false},
+    {"Spr_Flag_Ring", 136, 96, 68, 48, 1, true},
 };
 
 fs::path tempDir(const std::string& name) {
@@ -391,13 +392,14 @@ void drawScreenB(CairoGraphics& g, Color c1, Color) {
     g.setColor(c1);
     g.text(rx + 100, ry, labels[i], Font::Font_50, HAlign::Left, VAlign::Middle);
   }
-  // The language chooser's flags, "de" picked.
+  // The language chooser's flags, "de" picked and ringed.
   const char* iso[] = {"en", "es", "ru", "pt", "de", "fr", "it", "pl",
                        "ar", "id", "no", "tl", "sv", "fi", "hr"};
   for (int i = 0; i < 15; ++i) {
     const double fx = 540 + 240 * (i % 3) - 240, fy = 1440 + 140 * (i / 3);
     const double s = i == 4 ? 1.7 : 1.5;
     g.drawSprite(g.sprite(std::string("Spr_Flag_") + iso[i]), 0, fx, fy, s, s);
+    if (i == 4) g.drawSprite(g.sprite("Spr_Flag_Ring"), 0, fx, fy, s, s, 0, c1);
   }
 }
 

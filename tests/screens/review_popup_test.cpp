@@ -1,5 +1,10 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "app/screen_table.h"
@@ -7,6 +12,7 @@
 #include "platform/headless/headless_driver.h"
 #include "records/record_files.h"
 #include "screens/game_controller.h"
+#include "screens/game_options_popup.h"
 #include "screens/review_popup.h"
 #include "text/translator.h"
 
@@ -22,6 +28,8 @@ struct ReviewWorld {
     o.config = config;
     o.os = "android";
     driver = std::make_unique<HeadlessDriver>(o, registerScreens, kFirstScreen);
+    // The language was asked at an earlier start: no chooser stands on the menu.
+    driver->storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
     driver->frames(3);  // on the menu
     driver->sdks().takeCalls();
   }
@@ -125,8 +133,18 @@ TEST(ReviewPopup, ItsTitleIsItsOwnInEveryLanguage) {
   EXPECT_EQ(Trans("review_us"), "");
 }
 
-TEST(ReviewPopup, DrawsItsTitleAboveTheStars) {
+// The title stands 200 above the popup's centre, 100 below the frame's top edge as every popup's
+// title does, in the popup's colour on the white frame.
+TEST(ReviewPopup, DrawsItsTitleAboveTheStarsReadableLikeEveryPopupsTitle) {
   ReviewWorld w(true);
+  // Every popup's own title, for its margin below the frame's top.
+  Game_Options_Popup* options = w.runtime().create<Game_Options_Popup>(0, 0, 0);
+  w.driver->frames(1);
+  double optionsMargin = -1;
+  for (const DrawnText& t : w.driver->drawnTexts())
+    if (t.text == options->text) optionsMargin = t.y - options->frameTop();
+  ASSERT_GT(optionsMargin, 0);
+  options->close();
   Popup_Review* p = w.open();
   const double py = p->y;
   w.driver->frames(1);
@@ -134,11 +152,39 @@ TEST(ReviewPopup, DrawsItsTitleAboveTheStars) {
   for (const DrawnText& t : w.driver->drawnTexts())
     if (t.text == reviewPopupTitle(Translator_ISO_639)) {
       found = true;
-      EXPECT_NEAR(t.y, py - 200, 1);
+      EXPECT_NEAR(t.y, py - Popup_Review::kTitleAbove, 1);
+      EXPECT_NEAR(t.y - p->frameTop(), optionsMargin, 1);
     }
   EXPECT_TRUE(found);
-  if (const char* out = std::getenv("ZERINDEL_SHOTS"))
-    w.driver->screenshot(std::string(out) + "/review_popup.png");
+  const std::string out = std::getenv("ZERINDEL_SHOTS") ? std::string(std::getenv("ZERINDEL_SHOTS"))
+                                                        : std::string(ZERINDEL_BINARY_DIR) + "/test_data";
+  std::filesystem::create_directories(out);
+  const std::string shot = out + "/review_popup.png";
+  ASSERT_TRUE(w.driver->screenshot(shot));
+  // Around the title the frame is white, and the title's letters take the popup's colour.
+  cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  auto at = [&](int x, int y) {
+    const auto v = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    return Color{static_cast<std::uint8_t>(v >> 16 & 255), static_cast<std::uint8_t>(v >> 8 & 255),
+                 static_cast<std::uint8_t>(v & 255)};
+  };
+  const int ty = static_cast<int>(py - Popup_Review::kTitleAbove);
+  const int left = static_cast<int>(p->frameLeft() + 60);
+  EXPECT_EQ(at(left, ty), colors_basic::white) << "the frame behind the title is white";
+  EXPECT_EQ(at(static_cast<int>(p->x), static_cast<int>(p->frameTop() + 30)), colors_basic::white);
+  int inColour = 0;
+  for (int x = static_cast<int>(p->x - 300); x < static_cast<int>(p->x + 300); ++x)
+    for (int y = ty - 20; y <= ty + 20; ++y) {
+      const Color c = at(x, y);
+      inColour += std::abs(c.r - p->color.r) <= 8 && std::abs(c.g - p->color.g) <= 8 &&
+                  std::abs(c.b - p->color.b) <= 8;
+    }
+  EXPECT_GT(inColour, 500) << "the title is drawn in the popup's colour";
+  cairo_surface_destroy(png);
 }
 
 }  // namespace

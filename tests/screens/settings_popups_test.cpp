@@ -1,5 +1,10 @@
 // The settings, credits and language popups and the language button.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 
 #include "records/sound_switch.h"
 #include "screens/menu_screen.h"
@@ -67,7 +72,7 @@ TEST(CreditsPopup, ListsTheFourRolesInOrder) {
   ASSERT_EQ(g.count<Credits_Popup>(), 1);
   EXPECT_EQ(g.get<Credits_Popup>()->frameYscale, 32);
   const std::string t = creditsText();
-  const auto role = [&](const char* key) { return t.find(Trans(key) + ": \n"); };
+  const auto role = [&](const char* key) { return t.find(Trans(key) + Trans("label_separator") + "\n"); };
   EXPECT_EQ(role("credits_project_manager"), 0u) << t;
   EXPECT_LT(role("credits_project_manager"), role("credits_Programmer"));
   EXPECT_LT(role("credits_Programmer"), role("credits_art"));
@@ -78,7 +83,7 @@ TEST(CreditsPopup, ListsTheFourRolesInOrder) {
   EXPECT_TRUE(g.drew(t));
 }
 
-TEST(LanguageChooser, FifteenFlagsInOrderTheCurrentOneLarger) {
+TEST(LanguageChooser, FifteenFlagsInOrderCentredInTheFrameTheCurrentOneLarger) {
   Game g;
   g.frames(2);
   g.click(30, 30);
@@ -90,7 +95,7 @@ TEST(LanguageChooser, FifteenFlagsInOrderTheCurrentOneLarger) {
   int i = 0;
   for (Translator_flag* f : g.r().each<Translator_flag>()) {
     codes.push_back(f->ISO_639);
-    EXPECT_EQ(f->x, p->x + 240 * (i % 3) - 150);
+    EXPECT_EQ(f->x, p->x + 240 * (i % 3 - 1));
     EXPECT_EQ(f->y, p->frameTop() + 175 + 140 * (i / 3) + 30);
     EXPECT_EQ(f->imageXscale, f->ISO_639 == "en" ? 1.7 : 1.5);
     EXPECT_LT(f->depth, p->depth);
@@ -99,6 +104,64 @@ TEST(LanguageChooser, FifteenFlagsInOrderTheCurrentOneLarger) {
   EXPECT_EQ(codes, chooserLanguages());
   EXPECT_EQ(codes, (std::vector<std::string>{"en", "es", "ru", "pt", "de", "fr", "it", "pl", "ar", "id", "no",
                                              "tl", "sv", "fi", "hr"}));
+  // As much room on either side, and every flag, even at its larger scale, well inside the
+  // frame's white panel (16 in from the frame's edge).
+  const double panelLeft = p->frameLeft() + 16, panelRight = p->frameRight() - 16;
+  for (Translator_flag* f : g.r().each<Translator_flag>()) {
+    SCOPED_TRACE(f->ISO_639);
+    const Rect box = *f->imageBox();
+    const double big = Translator_flag::kScaleCurrent / f->imageXscale;
+    EXPECT_GE(f->x - box.w / 2 * big, panelLeft + 40);
+    EXPECT_LE(f->x + box.w / 2 * big, panelRight - 40);
+  }
+  EXPECT_DOUBLE_EQ(p->x - p->frameLeft(), p->frameRight() - p->x);
+}
+
+// The current language's flag is ringed in the chooser's colour, and the ring follows a pick;
+// the other flags have none.
+TEST(LanguageChooser, TheCurrentFlagIsRingedInTheChoosersColour) {
+  GameSetup s;
+  s.draw = true;
+  Game g(s);
+  g.frames(2);
+  g.click(30, 30);
+  g.frames(4);
+  Translator_Popup* p = g.get<Translator_Popup>();
+  ASSERT_NE(p, nullptr);
+  const std::string shot = std::string(ZERINDEL_BINARY_DIR) + "/test_data/chooser_ring.png";
+  std::filesystem::create_directories(std::string(ZERINDEL_BINARY_DIR) + "/test_data");
+  // A point on the ring: just below the middle of the flag's card, on the ring's line.
+  auto ringed = [&](const std::string& code) {
+    Translator_flag* f =
+        g.r().first<Translator_flag>([&](const Translator_flag& e) { return e.ISO_639 == code; });
+    EXPECT_NE(f, nullptr) << code;
+    if (!f) return false;
+    EXPECT_TRUE(g.d().screenshot(shot));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
+    EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    const int px = static_cast<int>(std::lround(f->x));
+    const int py = static_cast<int>(std::lround(f->y + (36 - 1 + 3.5 + 2.5) * f->imageYscale));
+    cairo_surface_flush(png);
+    const unsigned char* row = cairo_image_surface_get_data(png) + py * cairo_image_surface_get_stride(png);
+    const auto v = *reinterpret_cast<const std::uint32_t*>(row + px * 4);
+    cairo_surface_destroy(png);
+    const int r = v >> 16 & 255, gr = v >> 8 & 255, b = v & 255;
+    const bool isColour =
+        std::abs(r - p->color.r) <= 3 && std::abs(gr - p->color.g) <= 3 && std::abs(b - p->color.b) <= 3;
+    const bool isWhite = r >= 252 && gr >= 252 && b >= 252;
+    EXPECT_TRUE(isColour || isWhite) << code << ": (" << r << ", " << gr << ", " << b << ")";
+    return isColour;
+  };
+  EXPECT_TRUE(ringed("en"));
+  EXPECT_FALSE(ringed("de"));
+  EXPECT_FALSE(ringed("hr"));
+  Translator_flag* de =
+      g.r().first<Translator_flag>([](const Translator_flag& f) { return f.ISO_639 == "de"; });
+  g.click(de->x, de->y);
+  g.frames(1);
+  EXPECT_TRUE(ringed("de"));
+  EXPECT_FALSE(ringed("en"));
+  Translator_load("en");
 }
 
 TEST(LanguageChooser, PickingGermanRenewsItsTextsAndClosingRestartsTheScreenInGerman) {
@@ -125,6 +188,27 @@ TEST(LanguageChooser, PickingGermanRenewsItsTextsAndClosingRestartsTheScreenInGe
   EXPECT_EQ(g.r().roomName(), "Room_Menu");
   EXPECT_TRUE(g.drew(Trans("play")));
   EXPECT_FALSE(g.drew("Play"));
+}
+
+// French sets a no-break space before the colon that joins a label and its value: on the
+// settings popup's sound row and after each role of the credits.
+TEST(SettingsPopup, FrenchJoinsALabelAndItsValueWithANoBreakSpaceBeforeTheColon) {
+  GameSetup s;
+  s.language = "fr";
+  Game g(s);
+  Sound_Adapter_set(true);
+  openSettings(g);
+  EXPECT_TRUE(g.drew("Son\u00a0: Activé"));
+  EXPECT_FALSE(g.drew("Son: Activé"));
+  g.click(540, 1900);
+  g.frames(2);
+  g.clickOn<Credits>();
+  g.frames(4);
+  const std::string t = creditsText();
+  EXPECT_EQ(t.rfind("Chef de projet\u00a0: \n", 0), 0u) << t;
+  EXPECT_NE(t.find("Programmeur\u00a0: \n"), std::string::npos) << t;
+  EXPECT_TRUE(g.drew(t));
+  Translator_load("en");
 }
 
 TEST(LanguageButton, OpensTheChooserByItselfOnTheFirstStartOnly) {

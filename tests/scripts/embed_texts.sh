@@ -25,7 +25,9 @@ expect_refusal() {  # what, the text the message must hold
 
 fresh
 python3 "$script" "$tmp/text" "$tmp/out.cpp" || { echo "FAIL: the real table was refused"; fail=1; }
-[[ $(grep -c '^    {"' "$tmp/out.cpp") -eq 512 ]] || { echo "FAIL: not 512 texts embedded"; fail=1; }
+# Every language holds the keys English holds, so the table is 16 times that many texts.
+texts=$(python3 -c 'import json, sys; print(16 * len(json.load(open(sys.argv[1], encoding="utf-8"))))' "$src/assets/text/en.json")
+[[ $(grep -c '^    {"' "$tmp/out.cpp") -eq $texts ]] || { echo "FAIL: not $texts texts embedded"; fail=1; }
 
 fresh
 python3 "$src/tests/scripts/edit_text_file.py" "$tmp/text/fi.json" drop privacy

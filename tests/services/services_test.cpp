@@ -7,6 +7,8 @@
 #include "platform/core/storage.h"
 #include "records/cloud_bundle.h"
 #include "records/record_files.h"
+#include "screens/popup.h"
+#include "screens/settings_popups.h"
 #include "services/analytics.h"
 #include "services/lifecycle.h"
 #include "services/loadbar.h"
@@ -129,6 +131,102 @@ TEST(Reminders, NoneOnMobileSixWithTheirDelaysElsewhere) {
   else
     unsetenv("TZ");
   tzset();
+}
+
+// Sets TZ for one test and puts the old one back.
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* zone) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneForTest() {
+    if (had_)
+      setenv("TZ", old_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// The reminders as one language writes them, each `seconds` sooner than at the start.
+Calls remindersIn(const std::vector<int>& days, long long sooner) {
+  Calls out;
+  for (int day : days) {
+    const std::string id = "notification_day_" + std::to_string(day);
+    out.push_back("notifications.schedule " +
+                  json::array({id, day * 86400LL - sooner, Trans("title"), Trans(id), ""}).dump());
+  }
+  return out;
+}
+
+Calls cancelAndScheduleAgain(const std::vector<int>& days, long long sooner) {
+  Calls out;
+  const Calls again = remindersIn(days, sooner);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    out.push_back("notifications.cancel " +
+                  json::array({"notification_day_" + std::to_string(days[i])}).dump());
+    out.push_back(again[i]);
+  }
+  return out;
+}
+
+// The first start's pick, made five hours into the session: the six reminders are cancelled
+// and scheduled again in German, under the same ids and due at the same moments.
+TEST(Reminders, AChangeOfLanguageSchedulesThemAgainInTheNewLanguage) {
+  ZoneForTest utc("UTC");
+  ServicesWorld w("Poki", "", true);  // the first start: the chooser opens by itself
+  w.frames(3);
+  EXPECT_EQ(w.callsTo("notifications"), remindersIn({1, 2, 3, 4, 5, 10}, 0));
+  EXPECT_EQ(Trans("notification_day_1"), "More Zerindel puzzles are waiting for you");
+  static_cast<FrameClock*>(w.runtime().services().clock)->t += 5 * 3600;
+  Translator_flag* de =
+      w.runtime().first<Translator_flag>([](const Translator_flag& f) { return f.ISO_639 == "de"; });
+  ASSERT_NE(de, nullptr) << "the chooser is open";
+  w.frames(Popup::kInputGuard);
+  w.driver->press(de->x, de->y);
+  w.frames(1);
+  w.driver->release(de->x, de->y);
+  w.frames(1);
+  ASSERT_EQ(Translator_ISO_639, "de");
+  const Calls calls = w.callsTo("notifications");
+  EXPECT_EQ(calls, cancelAndScheduleAgain({1, 2, 3, 4, 5, 10}, 5 * 3600));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_NE(calls[1].find(json(Trans("notification_day_1")).dump()), std::string::npos) << calls[1];
+  EXPECT_EQ(Trans("notification_day_1"), "Weitere Zerindel-Rätsel warten auf dich");
+  // Picking the same language again, or closing the chooser, changes nothing.
+  w.driver->press(de->x, de->y);
+  w.frames(1);
+  w.driver->release(de->x, de->y);
+  w.frames(3);
+  EXPECT_EQ(w.callsTo("notifications"), Calls{});
+  Translator_load("en");
+}
+
+// A day and a half later the first reminder has been shown: it is left alone, the others follow
+// the language. In the mobile builds, which schedule none, a change of language asks for none.
+TEST(Reminders, AReminderAlreadyShownStaysAsItWasAndMobileBuildsAskForNone) {
+  ZoneForTest utc("UTC");
+  for (const std::string& config : kAllConfigs) {
+    SCOPED_TRACE(config);
+    ServicesWorld w(config, "", true);
+    w.frames(3);
+    w.calls();
+    static_cast<FrameClock*>(w.runtime().services().clock)->t += 36 * 3600;
+    Translator_setidiom("fr");
+    w.frames(2);
+    const bool mobile = config == "Mobile" || config == "Mobile Quorvane";
+    EXPECT_EQ(w.callsTo("notifications"),
+              mobile ? Calls{} : cancelAndScheduleAgain({2, 3, 4, 5, 10}, 36 * 3600));
+    Translator_setidiom("en");
+  }
 }
 
 TEST(Reminders, ADayThatCrossesADaylightSavingChangeKeepsTheClockTime) {

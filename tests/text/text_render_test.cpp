@@ -78,13 +78,13 @@ TEST(TextDrawing, EveryTextOfEveryLanguageHasRealGlyphsOfTheBundledFont) {
         EXPECT_EQ(f, "DejaVu Sans") << code << " " << key << ": " << text;
       ++shaped;
     }
-  EXPECT_EQ(shaped, 16 * static_cast<int>(std::size(kTextKeys)));
+  EXPECT_EQ(shaped, static_cast<int>(std::size(kLanguageCodes) * std::size(kTextKeys)));
 }
 
 TEST(TextDrawing, ArabicIsJoinedAndRunsRightToLeft) {
   Shaper s;
   for (auto& [key, text] : Translator_Source().at("ar")) {
-    if (key == "title") continue;
+    if (key == "title" || key == "label_separator") continue;  // Latin letters, or none at all
     Shaped r = s.shape(text);
     ASSERT_FALSE(r.levels.empty()) << key;
     EXPECT_TRUE(std::any_of(r.levels.begin(), r.levels.end(), [](int l) { return l % 2 == 1; })) << key;
@@ -134,7 +134,7 @@ TEST(TextDrawing, TextsFitTheirBoxes) {
         EXPECT_LE(w, b.width) << code << " " << key << ": " << record.at(key) << " is " << w << " wide";
       }
     for (const char* state : {"on", "off"}) {
-      const std::string row = record.at("sound") + ": " + record.at(state);
+      const std::string row = record.at("sound") + record.at("label_separator") + record.at(state);
       const double w = g.measureText(row, Font::Font_50).w;
       EXPECT_LE(w, panel + 16 - 300 - 30) << code << " sound row: " << row << " is " << w << " wide";
     }
@@ -145,7 +145,7 @@ TEST(TextDrawing, WritesTheLanguageSheet) {
   Shaper s;
   CairoGraphics& g = s.graphics();
   const TextTable& table = Translator_Source();
-  // Four by four language blocks; each lists every key with its text in Font_30, under the code.
+  // Four by four language blocks; each lists the keys with their texts in Font_30.
   const int keys = static_cast<int>(std::size(kTextKeys));
   const int keyW = 420, textW = 960, lineH = 42, blockW = keyW + textW + 40, blockH = (keys + 2) * lineH + 30;
   const int cols = 4, rows = 4;

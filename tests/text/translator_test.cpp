@@ -53,13 +53,13 @@ bool anyIn(const std::string& s, char32_t lo, char32_t hi) {
 
 }  // namespace
 
-TEST(TextTable, SixteenLanguagesEachWithTheThirtyKeysAndNothingElse) {
+TEST(TextTable, SixteenLanguagesEachWithTheSameKeysAndNothingElse) {
   const TextTable& table = Translator_Source();
   std::set<std::string> codes;
   for (auto& [code, record] : table) codes.insert(code);
   EXPECT_EQ(codes, std::set<std::string>(std::begin(kLanguageCodes), std::end(kLanguageCodes)));
   const std::set<std::string> keys(std::begin(kTextKeys), std::end(kTextKeys));
-  ASSERT_EQ(keys.size(), 32u);
+  ASSERT_EQ(keys.size(), 33u);
   for (auto& [code, record] : table) {
     SCOPED_TRACE(code);
     std::set<std::string> have;
@@ -84,6 +84,7 @@ TEST(TextTable, EnglishTextsAreTheGamesOwn) {
       {"figure_refused", "This figure cannot be played"},
       {"game_options", "Game Options"},
       {"idiom", "Idiom"},
+      {"label_separator", ": "},
       {"level", "Level"},
       {"levels", "LEVELS"},
       {"message_win", "Fantastic!"},
@@ -132,6 +133,13 @@ TEST(TextTable, EachLanguageIsWrittenInItsOwnScript) {
       EXPECT_NE(record.at(key), table.at("en").at(key)) << code << " " << key;
     EXPECT_EQ(record.at("title"), "Zerindel") << code;
   }
+}
+
+// A label and its value are joined as each language writes it: French sets a no-break space
+// before the colon ("Son : Activé"), the others write the colon right after the label.
+TEST(TextTable, FrenchAloneSetsANoBreakSpaceBeforeTheColon) {
+  for (auto& [code, record] : Translator_Source())
+    EXPECT_EQ(record.at("label_separator"), code == "fr" ? "\u00a0: " : ": ") << code;
 }
 
 TEST(Translator, FirstStartChoosesEnglishAndStoresIt) {

@@ -207,6 +207,20 @@ try {
   await waitRoom('Room_Menu');
   await waitFrames(10);
 
+  // --- keyboard play: Tab moves the focus ring, Enter presses, Escape goes back ----------------
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press('Tab');
+    await waitFrames(3);
+  }
+  const focusedKind = ((await dump()).entities.find((e) => e.focus) || {}).kind;
+  check(focusedKind === 'Goto_Levels', 'two Tabs put the focus ring on Play (' + focusedKind + ')');
+  await page.keyboard.press('Enter');
+  check(await waitRoom('Room_Levels'), 'Enter on Play opens the levels screen');
+  await waitFrames(5);
+  await page.keyboard.press('Escape');
+  check(await waitRoom('Room_Menu'), 'Escape goes back to the menu');
+  await waitFrames(10);
+
   // --- the language chooser switches the menu to Arabic ----------------------------------------
   await clickEntity('Translator_button', undefined, 'the menu has its language button');
   await waitFrames(10);

@@ -105,7 +105,7 @@ std::string firstScreenOfLink(Runtime& r) {
   }
   if (!fault.empty()) {
     r.log("link: " + fault);
-    r.dialogs().message(Trans("figure_refused") + ": " + fault);
+    r.dialogs().message(Trans("figure_refused") + Trans("label_separator") + fault);
   }
   if (link.room && !link.figure && r.hasRoom(*link.room)) return *link.room;
   return kFirstScreen;
@@ -210,6 +210,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
     j["y"] = e->y;
     j["depth"] = e->depth;
     e->dumpFields(j);
+    if (e->keyFocus) {
+      j["focus"] = true;
+      if (!e->keyFocusPart.empty()) j["focus_part"] = e->keyFocusPart;
+    }
     list.push_back(std::move(j));
   }
   out["entities"] = std::move(list);

@@ -81,6 +81,10 @@ class Entity {
   bool visible = true;
   bool persistent = false;
   std::array<int, kAlarmCount> alarm;  // frames left; -1 is off
+  // Whether the keyboard's focus ring stands on this entity, and on which part of it (a popup's
+  // row or button; "" for the whole entity). The dump reports it.
+  bool keyFocus = false;
+  std::string keyFocusPart;
 
  private:
   friend class Runtime;

@@ -7,9 +7,10 @@ struct Named {
   const char* name;
   int key;
 };
-constexpr Named kNamed[] = {{"space", kKeySpace},   {"left", kKeyLeft},   {"right", kKeyRight},
-                            {"up", kKeyUp},         {"down", kKeyDown},   {"shift", kKeyShift},
-                            {"escape", kKeyEscape}, {"enter", kKeyEnter}, {"f11", kKeyF11}};
+constexpr Named kNamed[] = {{"space", kKeySpace},   {"left", kKeyLeft},          {"right", kKeyRight},
+                            {"up", kKeyUp},         {"down", kKeyDown},          {"shift", kKeyShift},
+                            {"escape", kKeyEscape}, {"enter", kKeyEnter},        {"f11", kKeyF11},
+                            {"tab", kKeyTab},       {"backspace", kKeyBackspace}};
 }  // namespace
 
 int keyFromName(std::string_view name) {

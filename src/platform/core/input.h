@@ -14,6 +14,8 @@ enum Key : int {
   kKeyEscape,
   kKeyEnter,
   kKeyF11,
+  kKeyTab,
+  kKeyBackspace,
   kKeyCount
 };
 

@@ -210,6 +210,12 @@ int Runtime::irandom(int upTo) {
 
 // --- the frame --------------------------------------------------------------------------------
 
+void Runtime::queueClick(double worldX, double worldY) {
+  clickX_ = worldX;
+  clickY_ = worldY;
+  clickStage_ = 1;
+}
+
 void Runtime::dispatchInput() {
   const InputState& in = input_;
   auto every = [&](auto handler) {
@@ -286,11 +292,19 @@ void Runtime::frame() {
       }
     }
   }
+  if (clickStage_ == 1 || clickStage_ == 3) {
+    input_.windowX = camera_.toWindowX(clickX_);
+    input_.windowY = camera_.toWindowY(clickY_);
+    input_.setLeft(clickStage_ == 1);
+    ++clickStage_;
+  }
   dispatchInput();
   for (Entity* e : each<Entity>()) e->onStep();
   draw();
 
   input_.newFrame();
+  if (clickStage_ == 2) clickStage_ = 3;
+  if (clickStage_ == 4) clickStage_ = 0;
   ++frameCount_;
   freeDestroyed();
   if (pendingRoom_) changeRoom();

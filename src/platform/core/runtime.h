@@ -217,6 +217,12 @@ class Runtime {
   double mouseX() const { return camera_.toWorldX(input_.windowX); }
   double mouseY() const { return camera_.toWorldY(input_.windowY); }
   bool keyPressed(int key) const { return key >= 0 && key < kKeyCount && input_.pressed[key]; }
+  // A press at a world point at the start of the next frame and its release a frame later, as
+  // the pointer would make them: how the keyboard presses what its focus stands on. The pointer
+  // stays there until it moves.
+  void queueClick(double worldX, double worldY);
+  // Whether this frame's press or release came from queueClick rather than the pointer.
+  bool clickQueued() const { return clickStage_ == 2 || clickStage_ == 4; }
   bool keyHeld(int key) const { return key >= 0 && key < kKeyCount && input_.held[key]; }
   // The entity a left press at world point (x, y) reaches: the one whose press area holds the
   // point and lies nearest by its centre; null when no area holds it.
@@ -285,6 +291,10 @@ class Runtime {
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> hostCalls_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reports_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> trailingReports_;
+  // A queued click: 1 presses at the next frame's start, 2 while that frame runs, 3 releases at
+  // the start of the one after, 4 while that one runs; 0 none.
+  int clickStage_ = 0;
+  double clickX_ = 0, clickY_ = 0;
   std::deque<AsyncEvent> asyncQueue_;
   std::function<void(Graphics&)> overlay_;
   InputState input_;

@@ -103,11 +103,15 @@ class AnalyticsSdk {
   virtual void logEvent(const std::string& name, const std::string& params) = 0;
 };
 
+// Local reminders by id: a reminder scheduled under an id that is still pending replaces it only
+// if the system says so, so whoever changes one cancels it first.
 class NotificationSdk {
  public:
   virtual ~NotificationSdk() = default;
   virtual void schedule(const std::string& id, long long delaySeconds, const std::string& title,
                         const std::string& body, const std::string& data) = 0;
+  // Withdraws the pending reminder of that id; none pending is no fault.
+  virtual void cancel(const std::string& id) = 0;
 };
 
 // Saved games in the cloud. Its events (`kCloudEvents`), by `type`: sign_in_status (`success`,

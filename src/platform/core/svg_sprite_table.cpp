@@ -52,6 +52,8 @@ std::vector<SvgSpriteEntry> makeTable() {
   for (const char* iso :
        {"en", "es", "ru", "pt", "de", "fr", "it", "pl", "ar", "id", "no", "tl", "sv", "fi", "hr"})
     t.push_back({std::string("Spr_Flag_") + iso, 120, 80, 60, 40, 1});
+  // The ring round the current language's flag, white to take the chooser's colour.
+  t.push_back({"Spr_Flag_Ring", 136, 96, 68, 48, 1});
   return t;
 }
 

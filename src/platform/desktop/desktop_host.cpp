@@ -125,6 +125,10 @@ int keyFromSdl(SDL_Keycode k) {
       return kKeyEnter;
     case SDLK_F11:
       return kKeyF11;
+    case SDLK_TAB:
+      return kKeyTab;
+    case SDLK_BACKSPACE:
+      return kKeyBackspace;
     default:
       return -1;
   }

@@ -142,6 +142,10 @@ nlohmann::ordered_json HeadlessDriver::dump() {
     j["y"] = e->y;
     j["depth"] = e->depth;
     e->dumpFields(j);
+    if (e->keyFocus) {
+      j["focus"] = true;
+      if (!e->keyFocusPart.empty()) j["focus_part"] = e->keyFocusPart;
+    }
     list.push_back(std::move(j));
   }
   out["entities"] = std::move(list);

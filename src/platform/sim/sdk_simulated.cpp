@@ -532,6 +532,10 @@ class SimNotifications : public NotificationSdk {
     c_.line("reminder " + id + " due " + calendarText(now + delaySeconds) + " (in " +
             std::to_string(delaySeconds) + " s): " + title + " / " + body);
   }
+  void cancel(const std::string& id) override {
+    c_.record("notifications", "cancel", json::array({id}));
+    c_.line("reminder " + id + " cancelled");
+  }
 
  private:
   Core& c_;
