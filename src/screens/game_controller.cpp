@@ -99,13 +99,6 @@ void Game_Controller::onAlarm(int index) {
   if (index == 1) runtime().create<Game_DONE>(0, 0, Popup::kDepth);
 }
 
-void Game_Controller::onStep() {
-  // Escape leaves a custom figure the way its back button does (to the creator after a test play).
-  Runtime& r = runtime();
-  if (const CustomFigure* custom = customFigure(); custom && r.keyPressed(kKeyEscape))
-    r.gotoRoom(custom->backTo);
-}
-
 void Game_Controller::onDraw() {
   Graphics& g = runtime().graphics();
   const double top = ViewScaler_getTop();

@@ -17,7 +17,6 @@ class Game_Controller : public SolvedListener {
   std::string_view kind() const override { return "Game_Controller"; }
   void onCreate() override;
   void onAlarm(int index) override;
-  void onStep() override;
   void onDraw() override;
   void onCleanUp() override;
   void onFigureSolved() override { alarm[1] = static_cast<int>(kSolvedDelaySeconds * Runtime::kFrameRate); }

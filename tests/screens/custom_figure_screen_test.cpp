@@ -13,6 +13,7 @@
 #include "records/progress.h"
 #include "records/record_files.h"
 #include "screens/game_controller.h"
+#include "screens/game_options_popup.h"
 #include "screens_fixture.h"
 
 using namespace screens_test;
@@ -72,29 +73,43 @@ TEST(CustomFigureScreen, TheStartGoesToTheFigureAndItsPopupRecordsNothingAndClos
 }
 
 TEST(CustomFigureScreen, BackAndEscapeLeadWhereTheFigureCameFrom) {
-  for (bool escape : {false, true}) {
-    SCOPED_TRACE(escape ? "escape" : "back");
+  auto escape = [](Game& g) {
+    g.r().input().pressKey(kKeyEscape);
+    g.frames();
+    g.r().input().releaseKey(kKeyEscape);
+    g.frames(2);
+  };
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "escape" : "back");
     Game g(customAt("Room_Game"));
     g.frames(20);
-    if (escape) {
-      g.r().input().pressKey(kKeyEscape);
-      g.frames();
-      g.r().input().releaseKey(kKeyEscape);
-    } else {
+    if (byKey)
+      escape(g);
+    else
       g.clickOn<Game_Back>();
-    }
     g.frames();
     EXPECT_EQ(g.r().roomName(), "Room_Menu");
     EXPECT_EQ(customFigure(), nullptr);
   }
-  // Escape means nothing on a level.
+  // Under the options popup Escape closes the popup first, and the figure stays.
+  {
+    Game g(customAt("Room_Game"));
+    g.frames(20);
+    g.clickOn<Game_Options>();
+    g.frames(5);
+    ASSERT_EQ(g.count<Game_Options_Popup>(), 1);
+    escape(g);
+    EXPECT_EQ(g.count<Game_Options_Popup>(), 0);
+    EXPECT_EQ(g.r().roomName(), "Room_Game");
+    EXPECT_NE(customFigure(), nullptr);
+  }
+  // On a level, Escape goes back to the levels screen as ever.
   GameSetup level;
   level.room = "Room_Game";
   Game g(level);
   g.frames(20);
-  g.r().input().pressKey(kKeyEscape);
-  g.frames(2);
-  EXPECT_EQ(g.r().roomName(), "Room_Game");
+  escape(g);
+  EXPECT_EQ(g.r().roomName(), "Room_Levels");
 }
 
 TEST(CustomFigureScreen, TheHintWalksTheFiguresOwnSolutionAndRestartKeepsTheFigure) {
