@@ -123,6 +123,31 @@ std::optional<double> cpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The X server showing this display (Xvfb under xvfb-run), whose work on the game's frames is
+// part of what the game costs.
+std::optional<pid_t> displayServer() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display) return std::nullopt;
+  std::string number = display;
+  number = number.substr(number.find(':') == std::string::npos ? 0 : number.find(':'));
+  if (const std::size_t dot = number.find('.'); dot != std::string::npos) number.erase(dot);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream comm(entry.path() / "comm");
+    std::string command;
+    std::getline(comm, command);
+    if (command != "Xvfb" && command != "Xorg" && command != "X") continue;
+    std::ifstream cmdline(entry.path() / "cmdline");
+    std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::replace(args.begin(), args.end(), '\0', ' ');
+    if ((args + " ").find(" " + number + " ") != std::string::npos)
+      return static_cast<pid_t>(std::stoi(name));
+  }
+  return std::nullopt;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -167,16 +192,20 @@ int main(int argc, char** argv) {
 
   // What the game takes over 10 s once it has settled: the idle cost where the screen is still
   // (the levels screen), the cost of its animation where it moves (the menu's demonstration).
-  std::optional<double> idle;
+  std::optional<double> idle, server;
+  const std::optional<pid_t> x = displayServer();
   if (auto l = launch(program, options, dataDir, 0)) {
     if (waitForFirstFrame(*l, 20)) {
       std::this_thread::sleep_for(std::chrono::seconds(2));
       const auto c0 = cpuSeconds(l->pid);
+      const auto x0 = x ? cpuSeconds(*x) : std::nullopt;
       const auto t0 = Clock::now();
       std::this_thread::sleep_for(std::chrono::seconds(10));
       const auto c1 = cpuSeconds(l->pid);
+      const auto x1 = x ? cpuSeconds(*x) : std::nullopt;
       const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
       if (c0 && c1) idle = (*c1 - *c0) / wall * 100;
+      if (x0 && x1) server = (*x1 - *x0) / wall * 100;
     }
     kill(l->pid, SIGTERM);
     finish(*l);
@@ -190,8 +219,11 @@ int main(int argc, char** argv) {
   else
     std::printf("  launch to first frame   %.0f ms (median of %zu)\n", median(firsts) * 1000, firsts.size());
   std::printf("  peak memory, 600 frames %.1f MB\n", peak);
-  if (idle)
-    std::printf("  settled, over 10 s      %.1f %% of a core\n", *idle);
+  if (idle && server)
+    std::printf("  settled, over 10 s      %.1f %% of a core (the game %.1f %%, the X server %.1f %%)\n",
+                *idle + *server, *idle, *server);
+  else if (idle)
+    std::printf("  settled, over 10 s      %.1f %% of a core (the game alone: no X server found)\n", *idle);
   else
     std::printf("  settled, over 10 s      not measured\n");
   return 0;

@@ -1,11 +1,30 @@
-// The page's side of Zerindel: the canvas drawing, Web Audio, localStorage, dialogs and the
-// other page services the program calls (Module.zg, .za, .zs, .zp), the asset loading before
-// main(), input, the host's resize request, the portal bridge and a small hook for tests.
+// The page's side of Zerindel: the loading screen from the first paint, the loading of the
+// program and the assets, the canvas drawing, Web Audio, localStorage, dialogs and the other
+// page services the program calls (Module.zg, .za, .zs, .zp), input, the host's resize request,
+// the portal bridge, and in test builds a small hook for tests. It adds no global name of its
+// own, and the program is a module that adds none either; a test build adds `zerindel`.
 'use strict';
 
 (function () {
+  const script = document.currentScript;
+  const settings = {
+    program: (script && script.dataset.program) || 'zerindel',  // zerindel.js and zerindel.wasm
+    config: (script && script.dataset.config) || '',  // the build configuration ("Poki")
+    // The page's debug switch, ?debug in its address: the game's log goes to the console too.
+    debug: /[?&]debug(=|&|$)/.test(location.search),
+  };
   const canvas = document.getElementById('game');
-  const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, frameMs: [], errors: [] };
+  const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, frameMs: [], errors: [],
+                   progress: 0, loadingFrames: 0, programArrived: false };
+  let Module = null;  // the program, once it is there
+
+  // The game's log: kept here (the test hook reads it), on the console only with the debug switch.
+  const logLines = [];
+  function log(text) {
+    logLines.push(text);
+    if (logLines.length > 500) logLines.shift();
+    if (settings.debug) console.log('zerindel: ' + text);
+  }
 
   // --- drawing --------------------------------------------------------------------------------
 
@@ -483,25 +502,25 @@
     voices: [],
     next: 1,
     unlocked: false,
-    context() {
-      if (!this.ctx && (window.AudioContext || window.webkitAudioContext))
-        this.ctx = new (window.AudioContext || window.webkitAudioContext)();
-      return this.ctx;
-    },
-    // Browsers start sound only from a gesture of the player.
+    // Browsers start sound only from a gesture of the player, and one made before warns on the
+    // console: the context is made at the first gesture. Sounds are decoded before that, on a
+    // context that plays nothing.
     unlock() {
-      const ctx = this.context();
-      if (!ctx || this.unlocked) return;
+      if (this.unlocked) return;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
       this.unlocked = true;
-      if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+      this.ctx = new Context();
+      if (this.ctx.state === 'suspended') this.ctx.resume().catch(() => {});
     },
     decode(number, bytes) {
-      const ctx = this.context();
-      if (!ctx) return Promise.resolve();
-      return ctx
+      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (!Offline) return Promise.resolve();
+      if (!this.decoder) this.decoder = new Offline(2, 1, 44100);
+      return this.decoder
         .decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
         .then((b) => { this.buffers[number] = b; })
-        .catch(() => console.warn('zerindel: sound ' + number + ' could not be decoded'));
+        .catch(() => log('sound ' + number + ' could not be decoded'));
     },
     play(sound, priority, loop) {
       const ctx = this.ctx, buffer = this.buffers[sound];
@@ -583,12 +602,38 @@
     return b;
   }
 
-  let wakeLock = null;
+  // The screen stays awake while the game asks (power saving off), where the page may ask: a
+  // frame of another site may only when its host allows it, and a hidden page never may; the
+  // lock the browser drops while the page is hidden is asked for again when it is shown.
+  const wake = {
+    wanted: false,
+    lock: null,
+    allowed() {
+      if (!navigator.wakeLock || document.hidden) return false;
+      const policy = document.permissionsPolicy || document.featurePolicy;
+      return !policy || typeof policy.allowsFeature !== 'function' || policy.allowsFeature('screen-wake-lock');
+    },
+    update() {
+      if (this.wanted && !this.lock && this.allowed()) {
+        this.lock = 'asking';
+        navigator.wakeLock.request('screen').then(
+          (l) => {
+            this.lock = l;
+            l.addEventListener('release', () => { if (this.lock === l) this.lock = null; });
+            if (!this.wanted) this.update();
+          },
+          (e) => { this.lock = null; log('the screen cannot be kept awake: ' + e.message); });
+      } else if (!this.wanted && this.lock && this.lock !== 'asking') {
+        this.lock.release().catch(() => {});
+        this.lock = null;
+      }
+    },
+  };
+  document.addEventListener('visibilitychange', () => wake.update());
+
   const zp = {
     clip: '',
-    log(text) {
-      console.log('zerindel: ' + text);
-    },
+    log,
     setClipboard(text) {
       this.clip = text;
       if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(() => {});
@@ -630,12 +675,8 @@
       return true;
     },
     powerSaving(on) {
-      if (!on && navigator.wakeLock && !wakeLock) {
-        navigator.wakeLock.request('screen').then((l) => { wakeLock = l; }).catch(() => {});
-      } else if (on && wakeLock) {
-        wakeLock.release().catch(() => {});
-        wakeLock = null;
-      }
+      wake.wanted = !on;
+      wake.update();
     },
     setFullscreen(on) {
       if (on && !document.fullscreenElement && document.documentElement.requestFullscreen)
@@ -675,27 +716,61 @@
   // --- the portal bridge ----------------------------------------------------------------------
 
   // The game's portal hooks reach the portal through these few calls. A page hosted by the
-  // portal carries its SDK script (window.PokiSDK) before the game's; without one the game's
-  // own simulated portal answers, so the game stays playable.
+  // portal carries its SDK script (window.PokiSDK); it is looked for when the game starts, after
+  // the page has loaded, so a script loaded `async` or `defer` after the game's is found too.
+  // Without one the game's own simulated portal answers, so the game stays playable. Every call
+  // waits for the SDK's init, which the game asks for first.
   const portal = {
-    real: typeof window.PokiSDK !== 'undefined',
+    real: false,
+    sdk: null,
+    ready: null,
+    find() {
+      const look = () => {
+        this.sdk = typeof window.PokiSDK !== 'undefined' ? window.PokiSDK : null;
+        this.real = !!this.sdk;
+        if (this.real) log('the portal SDK is there');
+      };
+      if (document.readyState === 'complete') return Promise.resolve(look());
+      return new Promise((done) => window.addEventListener('load', () => done(look()), { once: true }));
+    },
+    // Runs a call of the SDK once its init has settled; what the SDK throws or rejects is logged.
+    after(what, call) {
+      const run = () => {
+        log('portal: ' + what);
+        try {
+          return Promise.resolve(call(this.sdk));
+        } catch (e) {
+          return Promise.reject(e);
+        }
+      };
+      return (this.ready || Promise.resolve()).then(run).catch((e) => { log('portal: ' + what + ' failed: ' + e); throw e; });
+    },
     init() {
-      window.PokiSDK.init().catch(() => console.warn('zerindel: the portal did not start'));
+      this.ready = Promise.resolve()
+        .then(() => { log('portal: init'); return this.sdk.init(); })
+        .catch((e) => log('the portal did not start: ' + e));
+    },
+    loadingFinished() {
+      if (this.real) this.after('gameLoadingFinished', (sdk) => sdk.gameLoadingFinished && sdk.gameLoadingFinished()).catch(() => {});
     },
     gameplayStart() {
-      window.PokiSDK.gameplayStart();
+      this.after('gameplayStart', (sdk) => sdk.gameplayStart()).catch(() => {});
     },
     gameplayStop() {
-      window.PokiSDK.gameplayStop();
+      this.after('gameplayStop', (sdk) => sdk.gameplayStop()).catch(() => {});
     },
     // Sound pauses while the portal shows its break.
     commercialBreak(done) {
       za.pause(true);
-      window.PokiSDK.commercialBreak().then(() => { za.pause(false); done(false); }, () => { za.pause(false); done(false); });
+      this.after('commercialBreak', (sdk) => sdk.commercialBreak())
+        .then(() => false, () => false)
+        .then(() => { za.pause(false); done(false); });
     },
     rewardedBreak(done) {
       za.pause(true);
-      window.PokiSDK.rewardedBreak().then((granted) => { za.pause(false); done(!!granted); }, () => { za.pause(false); done(false); });
+      this.after('rewardedBreak', (sdk) => sdk.rewardedBreak())
+        .then((granted) => !!granted, () => false)
+        .then((granted) => { za.pause(false); done(granted); });
     },
   };
 
@@ -751,6 +826,7 @@
   window.addEventListener('keydown', key(true));
   window.addEventListener('keyup', key(false));
   window.addEventListener('resize', sendSize);
+  window.addEventListener('orientationchange', sendSize);
   document.addEventListener('visibilitychange', () => {
     if (!status.started) return;
     Module._web_focus(document.hidden ? 0 : 1);
@@ -760,22 +836,72 @@
   function fail(text) {
     status.errors.push(text);
     console.error('zerindel: ' + text);
+    loadingScreen.stop();
+    canvas.dataset.state = 'failed';
     const note = document.getElementById('failure');
     note.textContent = text;
     note.hidden = false;
   }
 
-  // Every asset file, fetched while the program itself downloads.
-  const assetsReady = fetch('assets.json')
-    .then((r) => { if (!r.ok) throw new Error('assets.json: ' + r.status); return r.json(); })
-    .then((list) => {
-      const total = list.files.reduce((n, f) => n + f.size, 0) || 1;
-      let done = 0;
-      return Promise.all(list.files.map((f) =>
-        fetch('assets/' + f.path)
-          .then((r) => { if (!r.ok) throw new Error(f.path + ': ' + r.status); return r.arrayBuffer(); })
-          .then((b) => { done += f.size; status.progress = done / total; return [f.path, new Uint8Array(b)]; })));
+  // --- loading --------------------------------------------------------------------------------
+
+  // A page opened from a file cannot fetch the program: it says so in one line and stops.
+  if (location.protocol === 'file:') {
+    const note = document.getElementById('failure');
+    note.textContent = 'Zerindel must be served over HTTP to run: run `make serve` and open the address it prints.';
+    note.hidden = false;
+    canvas.dataset.state = 'failed';
+    return;
+  }
+
+
+  // Bytes fetched of the program (its script and its wasm) and of every asset, for the loading
+  // screen's bar. The sizes come from the build's list; a file not listed counts as it arrives.
+  const bytes = { done: 0, total: 0 };
+  function arrived(n) {
+    bytes.done += n;
+    status.progress = bytes.total > 0 ? Math.min(1, bytes.done / bytes.total) : 0;
+  }
+  // A response whose body is counted as it streams in (as `type`, when given).
+  function counted(response, type) {
+    if (!response.ok) throw new Error(response.url.replace(/^.*\//, '') + ': ' + response.status);
+    const reader = response.body.getReader();
+    const body = new ReadableStream({
+      async pull(c) {
+        const { done, value } = await reader.read();
+        if (done) {
+          c.close();
+        } else {
+          arrived(value.byteLength);
+          c.enqueue(value);
+        }
+      },
     });
+    return new Response(body, { headers: { 'Content-Type': type || response.headers.get('Content-Type') || '' } });
+  }
+
+  const list = fetch('assets.json').then((r) => { if (!r.ok) throw new Error('assets.json: ' + r.status); return r.json(); });
+  list.then((l) => {
+    bytes.total = l.files.reduce((n, f) => n + f.size, 0) + ((l.programs && l.programs[settings.program]) || 0);
+    arrived(0);
+  }, () => {});
+  // The program's two files, fetched at once; the wasm compiles while it streams in.
+  const wasmResponse = fetch(settings.program + '.wasm').then((r) => counted(r, 'application/wasm'));
+  wasmResponse.catch(() => {});  // reported where it is used
+  // The script is fetched here, not imported by its address, so its bytes count on the bar.
+  const programModule = fetch(settings.program + '.js')
+    .then((r) => counted(r))
+    .then((r) => r.blob())
+    .then((b) => {
+      const url = URL.createObjectURL(new Blob([b], { type: 'text/javascript' }));
+      const done = () => URL.revokeObjectURL(url);
+      return import(url).then((m) => { done(); return m; }, (e) => { done(); throw e; });
+    });
+  const assetsReady = list.then((l) => Promise.all(l.files.map((f) =>
+    fetch('assets/' + f.path)
+      .then((r) => counted(r))
+      .then((r) => r.arrayBuffer())
+      .then((b) => [f.path, new Uint8Array(b)]))));
 
   function installAssets(files) {
     const work = [];
@@ -793,39 +919,33 @@
         // Rasterised by the browser from the same file as on the desktop, at each scale asked for.
         const img = new Image();
         img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
-        work.push(img.decode().then(() => svgImages.set(path, img), () => console.warn('zerindel: ' + path + ' could not be read')));
+        work.push(img.decode().then(() => svgImages.set(path, img), () => log(path + ' could not be read')));
       }
     }
     return Promise.all(work);
   }
 
-  window.Module = {
+  const moduleArg = {
     canvas,
     zg, za, zs, zp, portal,
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+    print: log,
+    printErr: log,
     onAbort: (what) => fail('the program stopped: ' + what),
-    onRuntimeInitialized() {
-      const s = canvasSize();
-      canvas.width = s.w;
-      canvas.height = s.h;
-      loadingScreen.start();
-      assetsReady
-        .then(installAssets)
-        .then(() => {
-          status.loaded = true;
-          loadingScreen.stop();
-          Module.callMain([]);
-          status.started = true;
-          Module._web_focus(document.hidden ? 0 : 1);
-          sendSize();
-        })
+    locateFile: (path) => path,
+    instantiateWasm(imports, receive) {
+      wasmResponse
+        .then((r) => WebAssembly.instantiateStreaming(r, imports))
+        .then((made) => receive(made.instance, made.module))
         .catch((e) => fail('cannot load the game: ' + e.message));
+      return {};
     },
   };
 
-  // The portal build's loading screen: its look comes from the game (loadbar_callback), one
-  // property at a time; its image is a strip of four frames, a node that hops round a square.
+  // The portal's loading screen takes its look from the game (loadbar_callback), one property
+  // at a time. Until the program has arrived the page answers from its own copy of that look,
+  // the same values (the browser test checks that they agree); other builds show the game's
+  // violet. Its image is a strip of four frames, a node that hops round a square. Sizes are
+  // CSS pixels.
   const LOADING_FRAME = 96;
   const loadingImage = (() => {
     const c = makeCanvas(4 * LOADING_FRAME, LOADING_FRAME);
@@ -849,54 +969,134 @@
     }
     return c;
   })();
+  const portalLook = {
+    image_rect: (ms, w, imageW) => [(Math.floor(ms / 500) % 4) * Math.floor(imageW / 4), 0, 0, 0],
+    background_color: () => '#79FEE7',
+    bar_background_color: () => '#79FEE7',
+    bar_foreground_color: () => '#009CFF',
+    bar_border_color: () => '#002B50',
+    bar_width: (ms, w) => Math.round(w * 0.6),
+    bar_height: () => 20,
+    bar_border_width: () => 2,
+    bar_offset: () => 0,
+  };
+  const plainLook = Object.assign({}, portalLook, {
+    background_color: () => '#7978FF',
+    bar_background_color: () => '#5F5ED8',
+    bar_foreground_color: () => '#FFFFFF',
+    bar_border_color: () => '#FFFFFF',
+  });
   const loadingScreen = {
     timer: 0,
+    started: 0,
+    portal: settings.config === 'Poki',
+    // One property of the look, from the game once it is there.
+    ask(name, ms, w, imageW) {
+      if (this.portal && Module && typeof Module._web_loadbar === 'function') {
+        const answer = Module.ccall('web_loadbar', 'number', ['string', 'number', 'number', 'number'], [name, ms, w, imageW]);
+        return JSON.parse(Module.UTF8ToString(answer));
+      }
+      const look = this.portal ? portalLook : plainLook;
+      return look[name] ? look[name](ms, w, imageW) : null;
+    },
+    draw() {
+      const ratio = window.devicePixelRatio || 1;
+      const s = canvasSize();
+      if (canvas.width !== s.w || canvas.height !== s.h) {
+        canvas.width = s.w;
+        canvas.height = s.h;
+      }
+      const ctx = canvas.getContext('2d');
+      const w = s.w / ratio, h = s.h / ratio;  // CSS pixels
+      const ms = performance.now() - this.started;
+      const ask = (name) => this.ask(name, ms, w, loadingImage.width);
+      const barW = ask('bar_width'), barH = ask('bar_height'), border = ask('bar_border_width');
+      const [frameX] = ask('image_rect');
+      const x = (w - barW) / 2, y = h / 2 + ask('bar_offset');
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = ask('background_color');
+      ctx.fillRect(0, 0, w, h);
+      ctx.drawImage(loadingImage, frameX, 0, LOADING_FRAME, LOADING_FRAME, (w - LOADING_FRAME) / 2, y - LOADING_FRAME - 24, LOADING_FRAME, LOADING_FRAME);
+      ctx.fillStyle = ask('bar_border_color');
+      ctx.fillRect(x - border, y - border, barW + 2 * border, barH + 2 * border);
+      ctx.fillStyle = ask('bar_background_color');
+      ctx.fillRect(x, y, barW, barH);
+      ctx.fillStyle = ask('bar_foreground_color');
+      ctx.fillRect(x, y, barW * status.progress, barH);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (!status.loadingFrames++) status.loadingFirstMs = performance.now();
+    },
     start() {
-      if (typeof Module._web_loadbar !== 'function' || Module.UTF8ToString(Module._web_config()) !== 'Poki') return;
-      const draw = () => {
-        const ctx = canvas.getContext('2d');
-        const w = canvas.width, h = canvas.height;
-        const ask = (name) => JSON.parse(Module.UTF8ToString(Module.ccall('web_loadbar', 'number',
-          ['string', 'number', 'number', 'number'], [name, performance.now(), w, loadingImage.width])));
-        const barW = ask('bar_width'), barH = ask('bar_height'), border = ask('bar_border_width');
-        const [frameX] = ask('image_rect');
-        const x = (w - barW) / 2, y = h / 2 + ask('bar_offset');
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.fillStyle = ask('background_color');
-        ctx.fillRect(0, 0, w, h);
-        ctx.drawImage(loadingImage, frameX, 0, LOADING_FRAME, LOADING_FRAME, (w - LOADING_FRAME) / 2, y - LOADING_FRAME - 24, LOADING_FRAME, LOADING_FRAME);
-        ctx.fillStyle = ask('bar_border_color');
-        ctx.fillRect(x - border, y - border, barW + 2 * border, barH + 2 * border);
-        ctx.fillStyle = ask('bar_background_color');
-        ctx.fillRect(x, y, barW, barH);
-        ctx.fillStyle = ask('bar_foreground_color');
-        ctx.fillRect(x, y, barW * (status.progress || 0), barH);
-        status.loadingFrames = (status.loadingFrames || 0) + 1;
-        this.timer = requestAnimationFrame(draw);
+      this.started = performance.now();
+      canvas.dataset.state = 'loading';
+      const tick = () => {
+        this.draw();
+        this.timer = requestAnimationFrame(tick);
       };
-      draw();
+      tick();
     },
     stop() {
       cancelAnimationFrame(this.timer);
     },
   };
 
-  // For tests and for a person at the console: the game's state as the headless dump shows it.
-  window.zerindel = {
-    status,
-    portal,
-    config: () => Module.UTF8ToString(Module._web_config()),
-    clipboard: () => zp.clip,
-    dump() {
-      if (!status.started) return null;
-      return JSON.parse(Module.UTF8ToString(Module._web_dump()));
-    },
-    // A world point of the camera of view 0 in page (CSS) pixels.
-    toPage(d, x, y) {
-      const rect = canvas.getBoundingClientRect();
-      const px = d.port.x + (x - d.view.x) * d.port.w / d.view.w;
-      const py = d.port.y + (y - d.view.y) * d.port.h / d.view.h;
-      return [rect.left + px * rect.width / canvas.width, rect.top + py * rect.height / canvas.height];
-    },
-  };
+  // Drawn now, before the page's first paint, and every frame until the game starts.
+  loadingScreen.start();
+  const programReady = programModule
+    .then((m) => m.default(moduleArg))
+    .then((instance) => {
+      Module = instance;
+      status.programArrived = true;
+    });
+  Promise.all([programReady, assetsReady, portal.find()])
+    .then(([, files]) => installAssets(files))
+    .then(() => {
+      status.loaded = true;
+      // What the bar counted against what the build's list said there was (the browser test
+      // compares them); the bar ends full either way.
+      status.bytes = { listed: bytes.total, counted: bytes.done };
+      arrived(bytes.total - bytes.done);
+      loadingScreen.draw();
+      loadingScreen.stop();
+      const s = canvasSize();
+      canvas.width = s.w;
+      canvas.height = s.h;
+      Module.callMain([]);
+      status.started = true;
+      canvas.dataset.state = 'running';
+      portal.loadingFinished();
+      Module._web_focus(document.hidden ? 0 : 1);
+      sendSize();
+    })
+    .catch((e) => fail('cannot load the game: ' + e.message));
+
+  // For tests and for a person at the console, on the test build's page only (its script tag
+  // carries data-test-hook, and its program exports the dump): the game's state as the headless
+  // dump shows it.
+  if (script && 'testHook' in script.dataset) {
+    window.zerindel = {
+      status,
+      portal,
+      log: logLines,
+      module: () => Module,
+      config: () => Module.UTF8ToString(Module._web_config()),
+      clipboard: () => zp.clip,
+      dump() {
+        if (!status.started || typeof Module._web_dump !== 'function') return null;
+        return JSON.parse(Module.UTF8ToString(Module._web_dump()));
+      },
+      // A property of the loading screen's look: as the loading screen asks it (the game's
+      // answer once the program is there), and the page's own copy.
+      look: (name, ms, w, imageW) => [loadingScreen.ask(name, ms, w, imageW),
+                                      (loadingScreen.portal ? portalLook : plainLook)[name](ms, w, imageW)],
+      // A world point of the camera of view 0 in page (CSS) pixels.
+      toPage(d, x, y) {
+        const rect = canvas.getBoundingClientRect();
+        const px = d.port.x + (x - d.view.x) * d.port.w / d.view.w;
+        const py = d.port.y + (y - d.view.y) * d.port.h / d.view.h;
+        return [rect.left + px * rect.width / canvas.width, rect.top + py * rect.height / canvas.height];
+      },
+    };
+  }
 })();

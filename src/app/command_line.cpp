@@ -43,7 +43,7 @@ std::string usageText() {
          "  --room NAME          start on the screen NAME (Room_Creator, Room_Creator_Order, ...)\n"
          "  --figure TEXT|@FILE  play this figure (compact figure text or its JSON, or a file holding\n"
          "                       it) on the game screen; its popup closes to the menu\n"
-         "  --verbose            more detail in the log\n"
+         "  --verbose            the log on standard error too, with more detail\n"
          "  --sdk KEY=VALUE,...  how the simulated SDKs answer: reward=granted|denied|fail,\n"
          "                       consent=not-required|required|fail, capped=PLACEMENT, ready=0|1,\n"
          "                       signed-in=0|1, load=ok|fail, tracking=0..3, delay=FRAMES,\n"

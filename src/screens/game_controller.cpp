@@ -46,7 +46,7 @@ void Game_Controller::onCreate() {
   // before the screen's entities are made.
   Runtime& r = runtime();
   const double w = r.roomWidth(), h = r.roomHeight();
-  r.create<Game_Back>(70, ViewScaler_getTop() + 100, 0);
+  r.create<Game_Back>(0, 0, 0);  // it places itself on the header
   r.create<Game_ReDo>(w / 2 - 180, h - 200, 0);
   r.create<Game_Restart>(w / 2, h - 200, 0);
   r.create<Game_Hint>(w / 2 + 180, h - 200, 0);
@@ -124,6 +124,12 @@ void Game_Back::onCreate() {
   color = colors.c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
+  placeInView();
+}
+
+void Game_Back::placeInView() {
+  x = 70;
+  y = ViewScaler_getTop() + 100;
 }
 
 void Game_Back::onPressedOnImage() {
@@ -191,6 +197,10 @@ void Game_Options::onCreate() {
   color = colors.c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
+  placeInView();
+}
+
+void Game_Options::placeInView() {
   x = ViewScaler_getRight() - 70;
   y = ViewScaler_getTop() + 100;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "board/solved_listener.h"
 #include "platform/core/runtime.h"
+#include "presentation/view_scaler.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
@@ -31,12 +32,14 @@ class Game_Controller : public SolvedListener {
   static constexpr int kCustomPalette = 1;
 };
 
-// Back to the levels screen (from a custom figure, where it came from); a left arrow.
-class Game_Back : public Parent_image_Centered {
+// Back to the levels screen (from a custom figure, where it came from); a left arrow, on the
+// header.
+class Game_Back : public Parent_image_Centered, public ViewAnchored {
  public:
   std::string_view kind() const override { return "Game_Back"; }
   void onCreate() override;
   void onPressedOnImage() override;
+  void placeInView() override;  // x 70, 100 below the view's top
 };
 
 // Undo one move.
@@ -67,11 +70,12 @@ class Game_Hint : public Button_Icon {
 };
 
 // Opens the game options popup; at the header's right end.
-class Game_Options : public Parent_image_Centered {
+class Game_Options : public Parent_image_Centered, public ViewAnchored {
  public:
   std::string_view kind() const override { return "Game_Options"; }
   void onCreate() override;
   void onPressedOnImage() override;
+  void placeInView() override;  // 70 in from the view's right, 100 below its top
 };
 
 // The level-complete popup: it records the level, and its closing moves on to the next one.

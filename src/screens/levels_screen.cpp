@@ -29,7 +29,7 @@ void Levels_Controller::onCreate() {
   pages_num = (levelCount() + figures_per_page - 1) / figures_per_page;
   // The back button stands from the screen's first frame, before the first page takes its
   // colour from it.
-  runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
+  runtime().create<Levels_Back>(0, 0, -1);  // it places itself on the header
   create_levels();
 }
 
@@ -164,6 +164,12 @@ void Levels_Back::onCreate() {
   Parent_image_Centered::onCreate();
   // It stands 50 from the canvas's edge: at 3.2 x 3.2 its panel still lies wholly inside.
   imageXscale = imageYscale = 3.2;
+  placeInView();
+}
+
+void Levels_Back::placeInView() {
+  x = 50;
+  y = ViewScaler_getTop() + 100;
 }
 
 void Levels_Back::onPressedOnImage() {

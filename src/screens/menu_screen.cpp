@@ -58,11 +58,11 @@ void Menu_controller::onCreate() {
     r.create<Goto_Creator>(w / 2 - 250, 1800, 0);
     r.create<Goto_Creator_Order>(w / 2 + 250, 1800, 0);
   }
-  for (const DecorPoint& p : kDecor) {
-    const double px = p.fromRight ? ViewScaler_getRight() - p.dx : ViewScaler_getLeft() + p.dx;
-    r.create<Menu_Decoretive_Node>(px, ViewScaler_getTop() + p.dy, 0,
-                                   [&](Menu_Decoretive_Node& n) { n.group = p.group; });
-  }
+  for (const DecorPoint& p : kDecor)
+    r.create<Menu_Decoretive_Node>(0, 0, 0, [&](Menu_Decoretive_Node& n) {
+      n.group = p.group;
+      n.inView = Menu_Decoretive_Node::ViewOffset{p.dx, p.dy, p.fromRight};
+    });
   color = colors.c1;
 }
 
@@ -188,9 +188,14 @@ void Goto_Creator_Order::onAct() {
 void Goto_menu::onCreate() {
   Button_Icon::onCreate();
   imageBlend = colors_basic::grey;
+  placeInView();
 }
 
 void Goto_menu::onStep() {
+  placeInView();  // a tool may move the view
+}
+
+void Goto_menu::placeInView() {
   x = ViewScaler_getRight() - kInset;
   y = ViewScaler_getBottom() - kInset;
 }
@@ -203,6 +208,13 @@ void Goto_menu::onAct() {
 
 void Menu_Decoretive_Node::onCreate() {
   alarm[0] = 1;
+  placeInView();
+}
+
+void Menu_Decoretive_Node::placeInView() {
+  if (!inView) return;
+  x = inView->fromRight ? ViewScaler_getRight() - inView->dx : ViewScaler_getLeft() + inView->dx;
+  y = ViewScaler_getTop() + inView->dy;
 }
 
 void Menu_Decoretive_Node::onAlarm(int index) {
@@ -234,6 +246,5 @@ void startMenuRoom(Runtime& r) {
 }
 
 void placeGotoMenu(Runtime& r) {
-  r.create<Goto_menu>(ViewScaler_getRight() - Goto_menu::kInset, ViewScaler_getBottom() - Goto_menu::kInset,
-                      0);
+  r.create<Goto_menu>(0, 0, 0);  // it places itself in the view's corner
 }

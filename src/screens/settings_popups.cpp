@@ -207,13 +207,16 @@ void Translator_button::onCreate() {
     r.storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
   }
   alarm[0] = 1;
-  x = ViewScaler_getLeft() + kCorner;
-  y = ViewScaler_getTop() + kCorner;
+  placeInView();
 }
 
 void Translator_button::onAlarm(int index) {
   if (index != 0) return;
   alarm[0] = 1;
+  placeInView();
+}
+
+void Translator_button::placeInView() {
   x = ViewScaler_getLeft() + kCorner;
   y = ViewScaler_getTop() + kCorner;
 }

@@ -17,6 +17,7 @@
 #include "figures/figure_link.h"
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/headless/graphics_recorder.h"
 #include "platform/web/web_graphics.h"
 #include "platform/web/web_sdks.h"
@@ -45,7 +46,8 @@ struct WebGame {
   WebGraphics graphics{&log, "/assets"};
   GraphicsRecorder recorder{graphics};  // the texts of each frame, for the page's test hook
   WebAudio audio;
-  LocalStorage storage{&log};
+  LocalStorage localStorage{&log};
+  KeepingStorage storage{localStorage, &log};
   WebClipboard clipboard;
   WebDialogs dialogs;
   WebBrowser browser{&log};
@@ -192,9 +194,10 @@ EMSCRIPTEN_KEEPALIVE int web_started() {
   return game ? 1 : 0;
 }
 
-// The state of the game as JSON, for the page's test hook: what the headless dump shows of the
-// entities, the camera, the texts drawn in the last frame, and the current level's stored
-// solution.
+#ifdef ZERINDEL_TEST_HOOK
+// The state of the game as JSON, for the test page's hook (the test build only): what the
+// headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
+// stored solution of what the game screen plays (the level, or the custom figure).
 EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   if (!game) return "{}";
   Runtime& r = *game->runtime;
@@ -233,6 +236,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->dumpText.c_str();
 }
+#endif
 
 }  // extern "C"
 

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <system_error>
 #include <thread>
@@ -202,6 +203,7 @@ void CairoGraphics::drawFrameNow(bool overLast) {
     drawing_ = current_;
   }
   frameCr_ = cairo_create(drawing_);
+  clipToDamage(frameCr_);
   // A frame starts from opaque black, unless its first drawing covers all of it anyway.
   auto first =
       std::find_if(commands_.begin(), commands_.end(), [](const Command& c) { return c.op != Op::Space; });
@@ -220,11 +222,19 @@ void CairoGraphics::endFrame() {
   // a sprite as it went never equals the next one.
   lastSkipped_ = !frameCr_ && finished_ && header_ == lastHeader_ && commands_ == lastCommands_;
   if (!lastSkipped_) {
-    drawFrameNow(true);
-    cairo_destroy(frameCr_);
-    frameCr_ = nullptr;
-    cairo_surface_flush(drawing_);
-    if (drawing_ == current_) std::swap(current_, finished_);
+    // A frame drawn as it went is new everywhere; otherwise only where its drawing differs.
+    damageWhole_ = true;
+    damage_.clear();
+    if (!frameCr_) findDamage();
+    clipping_ = !damageWhole_;
+    if (!clipping_ || !damage_.empty()) drawFrameNow(true);
+    clipping_ = false;
+    if (frameCr_) {
+      cairo_destroy(frameCr_);
+      frameCr_ = nullptr;
+      cairo_surface_flush(drawing_);
+      if (drawing_ == current_) std::swap(current_, finished_);
+    }
     ++framesDrawn_;
   }
   inFrame_ = false;
@@ -232,35 +242,76 @@ void CairoGraphics::endFrame() {
   lastHeader_ = header_;
 }
 
+int CairoGraphics::firstRowUnlikeWholeRedraw() {
+  const unsigned char* shown = frameData();
+  if (!shown || inFrame_) return -1;
+  cairo_surface_t* again = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowW_, windowH_);
+  cairo_t* c = cairo_create(again);
+  auto first = std::find_if(lastCommands_.begin(), lastCommands_.end(),
+                            [](const Command& k) { return k.op != Op::Space; });
+  if (first == lastCommands_.end() || first->op != Op::Clear) {
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+  }
+  for (const Command& k : lastCommands_) execute(c, k);
+  cairo_destroy(c);
+  cairo_surface_flush(again);
+  int row = -1;
+  const unsigned char* data = cairo_image_surface_get_data(again);
+  const int stride = cairo_image_surface_get_stride(again);
+  for (int y = 0; y < windowH_ && row < 0; ++y)
+    if (std::memcmp(data + y * stride, shown + y * frameStride(), static_cast<std::size_t>(windowW_) * 4) !=
+        0)
+      row = y;
+  cairo_surface_destroy(again);
+  return row;
+}
+
 void CairoGraphics::applyFrameSpace(cairo_t* c, const Command& space) {
   cairo_reset_clip(c);
   cairo_identity_matrix(c);
+  clipToDamage(c);
+  cairo_matrix_t m;
+  std::optional<Rect> clip;
+  if (!spaceTransform(space, m, clip, true)) return;
+  if (clip) {
+    // What lies outside the view (or the GUI's port) is not shown, as on a real viewport.
+    cairo_rectangle(c, clip->x, clip->y, clip->w, clip->h);
+    cairo_clip(c);
+  }
+  cairo_set_matrix(c, &m);
+}
+
+bool CairoGraphics::spaceTransform(const Command& space, cairo_matrix_t& m, std::optional<Rect>& clip,
+                                   bool speak) const {
+  cairo_matrix_init_identity(&m);
+  clip.reset();
   const auto& v = space.v;
   if (static_cast<DrawSpace>(space.b) == DrawSpace::World) {
     const Rect& cv = camera_.view;
     const Rect& p = camera_.port;
     if (!finite({cv.x, cv.y, cv.w, cv.h, p.x, p.y, p.w, p.h}) || cv.w == 0 || cv.h == 0 || p.w == 0 ||
         p.h == 0) {
-      say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
-      return;
+      if (speak) say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
+      return false;
     }
-    // What lies outside the view is not shown, as on a real viewport.
-    cairo_rectangle(c, p.x, p.y, p.w, p.h);
-    cairo_clip(c);
-    cairo_translate(c, p.x, p.y);
-    cairo_scale(c, p.w / cv.w, p.h / cv.h);
-    cairo_translate(c, -cv.x, -cv.y);
+    clip = p;
+    cairo_matrix_init_translate(&m, p.x, p.y);
+    cairo_matrix_scale(&m, p.w / cv.w, p.h / cv.h);
+    cairo_matrix_translate(&m, -cv.x, -cv.y);
   } else if (static_cast<DrawSpace>(space.b) == DrawSpace::Gui) {
     if (space.a) {  // on its port
-      cairo_rectangle(c, v[2], v[3], v[4], v[5]);
-      cairo_clip(c);
-      cairo_translate(c, v[2], v[3]);
-      cairo_scale(c, v[4] / v[0], v[5] / v[1]);
+      clip = Rect{v[2], v[3], v[4], v[5]};
+      cairo_matrix_init_translate(&m, v[2], v[3]);
+      cairo_matrix_scale(&m, v[4] / v[0], v[5] / v[1]);
     } else {
-      cairo_scale(c, windowW_ / v[0], windowH_ / v[1]);
+      cairo_matrix_init_scale(&m, windowW_ / v[0], windowH_ / v[1]);
     }
   }
   // Image space without a target image: window pixels.
+  return true;
 }
 
 void CairoGraphics::setSpace(DrawSpace space) {
@@ -338,6 +389,7 @@ void CairoGraphics::execute(cairo_t* c, const Command& cmd) {
     case Op::Clear:
       cairo_save(c);
       cairo_reset_clip(c);
+      if (c == frameCr_) clipToDamage(c);
       cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
       cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
       cairo_paint(c);
@@ -356,13 +408,13 @@ void CairoGraphics::execute(cairo_t* c, const Command& cmd) {
       if (head < len && width > 0) rasterLine(c, x1, y1, bx, by, width, cmd.color, cmd.alpha);
       if (head <= 0) return;
       const double half = head * 0.5;
-      cairo_new_path(c);
-      cairo_move_to(c, x2, y2);
-      cairo_line_to(c, bx - uy * half, by + ux * half);
-      cairo_line_to(c, bx + uy * half, by - ux * half);
-      cairo_close_path(c);
-      cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
-      cairo_fill(c);
+      fillThroughMask(c, cmd.color, cmd.alpha, [&](cairo_t* on) {
+        cairo_new_path(on);
+        cairo_move_to(on, x2, y2);
+        cairo_line_to(on, bx - uy * half, by + ux * half);
+        cairo_line_to(on, bx + uy * half, by - ux * half);
+        cairo_close_path(on);
+      });
       return;
     }
     case Op::Circle:
@@ -373,7 +425,11 @@ void CairoGraphics::execute(cairo_t* c, const Command& cmd) {
       cairo_rectangle(c, v[0], v[1], v[2], v[3]);
       cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
       if (cmd.a) {
+        // Every stroke sets all it depends on: what an earlier command left (a line's round
+        // caps) must not change how this one comes out, or a frame redrawn in part would
+        // differ from one drawn whole.
         cairo_set_line_width(c, v[4]);
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
         cairo_set_line_join(c, CAIRO_LINE_JOIN_MITER);
         cairo_stroke(c);
       } else {
@@ -447,16 +503,62 @@ void shapePath(cairo_t* c, bool line, bool outline, const std::array<double, 6>&
   } else {
     cairo_arc(c, v[0], v[1], v[2], 0, 2 * kPi);
     if (outline) cairo_set_line_width(c, v[4]);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
   }
 }
 
 }  // namespace
 
+void CairoGraphics::fillThroughMask(cairo_t* c, Color col, double a,
+                                    const std::function<void(cairo_t*)>& path, bool stroke) {
+  cairo_matrix_t m;
+  cairo_get_matrix(c, &m);
+  path(c);
+  double ux1, uy1, ux2, uy2;
+  stroke ? cairo_stroke_extents(c, &ux1, &uy1, &ux2, &uy2) : cairo_fill_extents(c, &ux1, &uy1, &ux2, &uy2);
+  cairo_new_path(c);
+  double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+  for (auto [x, y] : {std::pair{ux1, uy1}, {ux2, uy1}, {ux1, uy2}, {ux2, uy2}}) {
+    cairo_matrix_transform_point(&m, &x, &y);
+    lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
+    hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+  }
+  const double w = std::ceil(hi[0]) - std::floor(lo[0]) + 2, h = std::ceil(hi[1]) - std::floor(lo[1]) + 2;
+  cairo_set_source_rgba(c, col.r / 255.0, col.g / 255.0, col.b / 255.0, a);
+  if (!(w > 0 && h > 0) || w * h > double(kMaxMaskBytes)) {
+    path(c);  // too big for a mask (or empty): drawn as it is
+    stroke ? cairo_stroke(c) : cairo_fill(c);
+    return;
+  }
+  // Filled on a mask of its own, on whole pixels, then put down: the same coverage whatever
+  // clip the frame has.
+  const int ix = static_cast<int>(std::floor(lo[0])) - 1, iy = static_cast<int>(std::floor(lo[1])) - 1;
+  cairo_surface_t* mask =
+      cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
+  cairo_t* mc = cairo_create(mask);
+  cairo_matrix_t shifted = m;
+  shifted.x0 -= ix;
+  shifted.y0 -= iy;
+  cairo_set_matrix(mc, &shifted);
+  path(mc);
+  stroke ? cairo_stroke(mc) : cairo_fill(mc);
+  cairo_destroy(mc);
+  cairo_surface_flush(mask);
+  cairo_save(c);
+  cairo_identity_matrix(c);
+  cairo_mask_surface(c, mask, ix, iy);
+  cairo_restore(c);
+  cairo_surface_destroy(mask);
+}
+
 void CairoGraphics::rasterLine(cairo_t* c, double x1, double y1, double x2, double y2, double width,
                                Color col, double a) {
-  shapePath(c, true, true, {x1, y1, x2, y2, width, 0});
-  cairo_set_source_rgba(c, col.r / 255.0, col.g / 255.0, col.b / 255.0, a);
-  cairo_stroke(c);
+  fillThroughMask(
+      c, col, a,
+      [&](cairo_t* on) {
+        shapePath(on, true, true, {x1, y1, x2, y2, width, 0});
+      },
+      true);
 }
 
 void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
@@ -497,19 +599,15 @@ void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
   }
   const ShapeKey key{
       cmd.op, cmd.a != 0, {v[0], v[1], v[2], v[3], v[4]}, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}};
-  ShapeCache::Entry* kept = shapes_.find(key);
-  if (!kept && !shapeRepeats_.again(key, framesDrawn_)) {
-    cairo_restore(c);
-    draw();  // seen for the first time in a while: drawn as it is
-    return;
-  }
-  if (!kept) {
-    shapeRepeats_.forget(key);
-    // The same path on whole pixels shifted: exactly the coverage it has where it is drawn.
-    const int ix = static_cast<int>(std::floor(dx1)) - 1, iy = static_cast<int>(std::floor(dy1)) - 1;
+  // Every shape small enough is drawn through its coverage mask, kept or not, so it comes out
+  // the same whether it was seen before or not: a frame redrawn in part must match one drawn
+  // whole, pixel for pixel.
+  const int ix = static_cast<int>(std::floor(dx1)) - 1, iy = static_cast<int>(std::floor(dy1)) - 1;
+  const auto makeMask = [&] {
     cairo_surface_t* mask =
         cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
     cairo_t* mc = cairo_create(mask);
+    // The same path on whole pixels shifted: exactly the coverage it has where it is drawn.
     cairo_matrix_t shifted = m;
     shifted.x0 -= ix;
     shifted.y0 -= iy;
@@ -518,14 +616,27 @@ void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
     stroke ? cairo_stroke(mc) : cairo_fill(mc);
     cairo_destroy(mc);
     cairo_surface_flush(mask);
+    return mask;
+  };
+  ShapeCache::Entry* kept = shapes_.find(key);
+  cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
+  if (!kept && !shapeRepeats_.again(key, framesDrawn_)) {
+    cairo_surface_t* once = makeMask();  // seen for the first time in a while: not kept
+    cairo_mask_surface(c, once, ix, iy);
+    cairo_surface_destroy(once);
+    cairo_restore(c);
+    return;
+  }
+  if (!kept) {
+    shapeRepeats_.forget(key);
     ShapeCache::Entry e;
-    e.surface = mask;
-    e.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(mask)) * static_cast<std::size_t>(h);
+    e.surface = makeMask();
+    e.bytes =
+        static_cast<std::size_t>(cairo_image_surface_get_stride(e.surface)) * static_cast<std::size_t>(h);
     e.x = ix;
     e.y = iy;
     kept = shapes_.put(key, e);
   }
-  cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
   cairo_mask_surface(c, kept->surface, kept->x, kept->y);
   cairo_restore(c);
 }
@@ -701,6 +812,11 @@ CairoGraphics::CacheEntry* CairoGraphics::cachedFrame(SpriteId s, int frame, int
 CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, CacheEntry& base,
                                                       const cairo_matrix_t& toDevice, double shiftX,
                                                       double shiftY, int w, int h, double alpha) {
+  return remember(key, renderPlaced(base, toDevice, shiftX, shiftY, w, h, alpha));
+}
+
+cairo_surface_t* CairoGraphics::renderPlaced(const CacheEntry& base, const cairo_matrix_t& toDevice,
+                                             double shiftX, double shiftY, int w, int h, double alpha) {
   cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* c = cairo_create(made);
   cairo_matrix_t m = toDevice;
@@ -715,7 +831,13 @@ CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, Cache
     cairo_paint(c);
   cairo_destroy(c);
   cairo_surface_flush(made);
-  return remember(key, made);
+  return made;
+}
+
+void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y) {
+  cairo_set_source_surface(c, placed, x, y);
+  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+  cairo_paint(c);
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
@@ -883,31 +1005,61 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
                        .phaseX = px,
                        .phaseY = py};
     CacheEntry* placed = spriteCache_.find(key);
+    // A pixel of margin all round takes the resampling's soft edge.
+    const double shiftX = ix - 1 + (left - ix) - double(px) / kPhaseSteps;
+    const double shiftY = iy - 1 + (top - iy) - double(py) / kPhaseSteps;
+    const int w = static_cast<int>(std::ceil(double(px) / kPhaseSteps + devW)) + 2;
+    const int h = static_cast<int>(std::ceil(double(py) / kPhaseSteps + devH)) + 2;
     if (!placed && !spriteRepeats_.again(key, framesDrawn_)) {
-      // Seen for the first time in a while (moving, say): resampled where it is, as it comes.
-      cairo_set_matrix(c, &fromBase);
-      cairo_set_source_surface(c, base->surface, 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
-      cairo_paint_with_alpha(c, cmd.alpha);
+      // Seen for the first time in a while (moving, say): placed as it would be from the
+      // cache, but not kept.
+      cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
+      paintPlaced(c, once, ix - 1, iy - 1);
+      cairo_surface_destroy(once);
       cairo_restore(c);
       return;
     }
     if (!placed) {
       spriteRepeats_.forget(key);
-      // A pixel of margin all round takes the resampling's soft edge.
-      const double shiftX = ix - 1 + (left - ix) - double(px) / kPhaseSteps;
-      const double shiftY = iy - 1 + (top - iy) - double(py) / kPhaseSteps;
-      const int w = static_cast<int>(std::ceil(double(px) / kPhaseSteps + devW)) + 2;
-      const int h = static_cast<int>(std::ceil(double(py) / kPhaseSteps + devH)) + 2;
       placed = placedFrame(key, *base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
     }
-    cairo_set_source_surface(c, placed->surface, ix - 1, iy - 1);
-    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
-    cairo_paint(c);
+    paintPlaced(c, placed->surface, ix - 1, iy - 1);
   } else {
-    cairo_set_source_surface(c, base->surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
-    cairo_paint_with_alpha(c, cmd.alpha);
+    // Turned (or very large) art is resampled into a picture of its own on whole pixels, then
+    // put down: resampled straight into the frame, its edge would come out a shade different
+    // under a clip, and a frame redrawn in part must match one drawn whole.
+    const double bw = cairo_image_surface_get_width(base->surface),
+                 bh = cairo_image_surface_get_height(base->surface);
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (auto [px, py] : {std::pair{0.0, 0.0}, {bw, 0.0}, {0.0, bh}, {bw, bh}}) {
+      cairo_matrix_transform_point(&fromBase, &px, &py);
+      lo[0] = std::min(lo[0], px), lo[1] = std::min(lo[1], py);
+      hi[0] = std::max(hi[0], px), hi[1] = std::max(hi[1], py);
+    }
+    cairo_identity_matrix(c);
+    double cx1, cy1, cx2, cy2;
+    cairo_clip_extents(c, &cx1, &cy1, &cx2, &cy2);
+    const double x1 = std::max(lo[0], cx1), y1 = std::max(lo[1], cy1);
+    const double x2 = std::min(hi[0], cx2), y2 = std::min(hi[1], cy2);
+    const bool finiteBox = std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+    if (finiteBox && (x2 + 1 < x1 || y2 + 1 < y1)) {
+      cairo_restore(c);  // nowhere near what is shown
+      return;
+    }
+    // The whole picture, not just its shown part: what it holds must not hang on the clip.
+    const double pw = std::ceil(hi[0]) - std::floor(lo[0]) + 2, ph = std::ceil(hi[1]) - std::floor(lo[1]) + 2;
+    if (finiteBox && pw * ph * 4 <= double(kMaxPlacedBytes)) {
+      const int ox = static_cast<int>(std::floor(lo[0])) - 1, oy = static_cast<int>(std::floor(lo[1])) - 1;
+      cairo_surface_t* once =
+          renderPlaced(*base, fromBase, ox, oy, static_cast<int>(pw), static_cast<int>(ph), cmd.alpha);
+      paintPlaced(c, once, ox, oy);
+      cairo_surface_destroy(once);
+    } else {
+      cairo_set_matrix(c, &fromBase);
+      cairo_set_source_surface(c, base->surface, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
+      cairo_paint_with_alpha(c, cmd.alpha);
+    }
   }
   cairo_restore(c);
 }

@@ -18,6 +18,7 @@
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_table.h"
+#include "platform/desktop/damage.h"
 #include "platform/desktop/surface_cache.h"
 
 typedef struct _PangoContext PangoContext;
@@ -118,6 +119,17 @@ class CairoGraphics : public Graphics {
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   // Whether the last endFrame() kept the frame before it, its drawing being the same.
   bool lastFrameSkipped() const { return lastSkipped_; }
+  // What the last drawn frame changed against the one before it, in window pixels. The whole
+  // frame is new after a first frame, a new window size or camera, a changed image or sprite,
+  // or a change over most of it; otherwise only these places were redrawn (none when all that
+  // changed lies outside the window).
+  bool lastFrameWhole() const { return damageWhole_; }
+  const std::vector<DamageRect>& lastDamage() const { return damage_; }
+  // Off: every frame that differs is drawn whole (to compare with, and for benches).
+  void setPartialRedraw(bool on) { partial_ = on; }
+  // Draws the last frame's commands again, whole, on a picture of its own, and gives the first
+  // row where that differs from the frame shown (-1: none): checks a frame redrawn in part.
+  int firstRowUnlikeWholeRedraw();
   // The sprite renderings kept for reuse, in bytes; they never grow past cacheLimit().
   std::size_t cacheBytes() const { return spriteCache_.bytes(); }
   std::size_t cacheLimit() const { return spriteCache_.limit(); }
@@ -210,6 +222,15 @@ class CairoGraphics : public Graphics {
 
   cairo_surface_t* shownSurface() const;
   void applyFrameSpace(cairo_t* c, const Command& space);
+  // The device transform of a space command, and the window rectangle it clips to, if any.
+  bool spaceTransform(const Command& space, cairo_matrix_t& m, std::optional<Rect>& clip, bool speak) const;
+  // Where a drawing command can touch the window, drawn in that space; false when that is not
+  // known (a clear: everything).
+  bool deviceBounds(const Command& space, const Command& c, DamageRect& out);
+  // Compares this frame's commands with the last one's: fills damage_ and damageWhole_.
+  void findDamage();
+  // While a frame is redrawn in its damaged places only, every clip starts from them.
+  void clipToDamage(cairo_t* c) const;
   void say(const std::string& text) const;
   SpriteEntry* entry(SpriteId s);
   const SpriteEntry* entry(SpriteId s) const;
@@ -227,6 +248,15 @@ class CairoGraphics : public Graphics {
   void rasterLine(cairo_t* c, double x1, double y1, double x2, double y2, double width, Color col, double a);
   void rasterSprite(cairo_t* c, const Command& cmd);
   CacheEntry* cachedFrame(SpriteId s, int frame, int bucket, Color tint);
+  // The base rendering resampled onto a new picture of w x h whole pixels, the device's
+  // (shiftX, shiftY) at its corner.
+  // Fills (or strokes) the path the function makes, in the current user space, through a mask
+  // of its own.
+  static void fillThroughMask(cairo_t* c, Color col, double alpha, const std::function<void(cairo_t*)>& path,
+                              bool stroke = false);
+  static cairo_surface_t* renderPlaced(const CacheEntry& base, const cairo_matrix_t& toDevice, double shiftX,
+                                       double shiftY, int w, int h, double alpha);
+  static void paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y);
   CacheEntry* placedFrame(const CacheKey& key, CacheEntry& base, const cairo_matrix_t& toDevice,
                           double shiftX, double shiftY, int w, int h, double alpha);
   CacheEntry* remember(const CacheKey& key, cairo_surface_t* surface);
@@ -260,6 +290,10 @@ class CairoGraphics : public Graphics {
   std::vector<Command> commands_, lastCommands_;
   FrameHeader header_, lastHeader_;
   bool lastSkipped_ = false;
+  bool partial_ = true;
+  bool damageWhole_ = true;
+  bool clipping_ = false;  // the frame is being redrawn inside damage_ only
+  std::vector<DamageRect> damage_;
   std::uint64_t generation_ = 0;
   std::uint64_t framesDrawn_ = 0;
 

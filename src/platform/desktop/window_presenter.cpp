@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,12 +23,34 @@ class SurfacePresenter : public WindowPresenter {
     return s ? s->h : 0;
   }
 
-  void present(const unsigned char* data, int stride, int w, int h) override {
+  void present(const unsigned char* data, int stride, int w, int h,
+               const std::vector<DamageRect>* changed) override {
     SDL_Surface* dst = SDL_GetWindowSurface(window_);  // a new one after every resize
     if (!dst || !data || w <= 0 || h <= 0) return;
     const SDL_PixelFormat* f = dst->format;
     const bool sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
                             f->Bmask == 0x000000FFu;
+    // The surface still holds the last frame: only the changed places need copying and showing.
+    if (changed && sameLayout && dst == shown_ && dst->w == w && dst->h == h) {
+      if (changed->empty()) return;
+      if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
+      auto* out = static_cast<unsigned char*>(dst->pixels);
+      rects_.clear();
+      for (const DamageRect& r : *changed) {
+        const int x1 = std::clamp(r.x, 0, w), y1 = std::clamp(r.y, 0, h);
+        const int x2 = std::clamp(r.x + r.w, 0, w), y2 = std::clamp(r.y + r.h, 0, h);
+        if (x2 <= x1 || y2 <= y1) continue;
+        const std::size_t row = static_cast<std::size_t>(x2 - x1) * 4;
+        for (int y = y1; y < y2; ++y)
+          std::memcpy(out + y * dst->pitch + x1 * 4, data + y * stride + x1 * 4, row);
+        rects_.push_back(SDL_Rect{x1, y1, x2 - x1, y2 - y1});
+      }
+      if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+      if (!rects_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+      return;
+    }
+    shown_ = sameLayout && dst->w == w && dst->h == h ? dst : nullptr;
     if (sameLayout && dst->w == w && dst->h == h) {
       if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
       auto* out = static_cast<unsigned char*>(dst->pixels);
@@ -56,6 +79,8 @@ class SurfacePresenter : public WindowPresenter {
 
  private:
   SDL_Window* window_;
+  SDL_Surface* shown_ = nullptr;  // the surface that holds the last frame presented whole
+  std::vector<SDL_Rect> rects_;
 };
 
 // SDL's renderer: the frame goes into a streaming texture drawn over the whole window.
@@ -78,7 +103,7 @@ class RendererPresenter : public WindowPresenter {
     return h;
   }
 
-  void present(const unsigned char* data, int stride, int w, int h) override {
+  void present(const unsigned char* data, int stride, int w, int h, const std::vector<DamageRect>*) override {
     if (!data || w <= 0 || h <= 0) return;
     if (!texture_ || texW_ != w || texH_ != h) {
       if (texture_) SDL_DestroyTexture(texture_);

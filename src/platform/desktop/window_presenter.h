@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/log.h"
+#include "platform/desktop/damage.h"
 
 struct SDL_Window;
 
@@ -24,8 +26,11 @@ class WindowPresenter {
   virtual ~WindowPresenter() = default;
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
-  // Shows a frame; one of another size than the window is stretched over it.
-  virtual void present(const unsigned char* data, int stride, int w, int h) = 0;
+  // Shows a frame; one of another size than the window is stretched over it. With `changed`,
+  // the frame differs from the one presented before it only there, and a presenter that keeps
+  // the window's pixels may copy and show just those places.
+  virtual void present(const unsigned char* data, int stride, int w, int h,
+                       const std::vector<DamageRect>* changed = nullptr) = 0;
   // Shows the last frame presented again (the window was uncovered or restored).
   virtual void repaint() = 0;
 
