@@ -151,11 +151,12 @@
       ctx.save();
     },
     endFrame() {},
-    setSpace(space, guiW, guiH, guiPort) {
+    setSpace(space, guiW, guiH, guiPort, zoom) {
       this.space = space;
       this.guiW = guiW;
       this.guiH = guiH;
       this.guiPort = guiPort;
+      this.zoom = zoom || [1, 0, 0];
       this.applySpace();
     },
     applySpace() {
@@ -168,6 +169,12 @@
         ctx.clip();
         const sx = f.pw / f.vw, sy = f.ph / f.vh;
         ctx.setTransform(sx, 0, 0, sy, f.px - f.vx * sx, f.py - f.vy * sy);
+        const [zoom, zx, zy] = this.zoom || [1, 0, 0];
+        if (zoom !== 1) {
+          ctx.translate(zx, zy);
+          ctx.scale(zoom, zoom);
+          ctx.translate(-zx, -zy);
+        }
       } else if (this.space === 1 && this.guiPort) {
         const [x, y, w, h] = this.guiPort;
         ctx.beginPath();
@@ -424,7 +431,7 @@
     textHeight(text, size) {
       return text.split('\n').length * this.lineMetrics(size).height;
     },
-    text(x, y, text, size, h, v, r, g, b, a) {
+    text(x, y, text, size, h, v, r, g, b, a, shadow) {
       const ctx = this.cur();
       const lines = text.split('\n');
       const widths = this.lineWidths(lines, size);
@@ -438,11 +445,24 @@
       ctx.textBaseline = 'alphabetic';
       // The browser shapes and orders each line; a line that begins right to left reads so.
       ctx.direction = /^[^A-Za-z\u00C0-\u024F\u0400-\u04FF]*[\u0590-\u08FF\uFB1D-\uFEFC]/.test(text) ? 'rtl' : 'ltr';
+      if (shadow) {
+        // A soft dark shadow a little below the text; its offset and blur are device pixels.
+        const t = ctx.getTransform(), unit = Math.hypot(t.c, t.d);
+        ctx.shadowColor = 'rgba(0, 0, 13, ' + (0.5 * a) + ')';
+        ctx.shadowBlur = 4 * unit;
+        ctx.shadowOffsetX = 0;
+        ctx.shadowOffsetY = 4 * unit;
+      }
       lines.forEach((line, i) => {
         if (!line.length) return;
         const lx = left + (h === 0 ? 0 : h === 1 ? (blockW - widths[i]) / 2 : blockW - widths[i]);
         ctx.fillText(line, lx, top + i * m.height + m.ascent);
       });
+      if (shadow) {
+        ctx.shadowColor = 'rgba(0, 0, 0, 0)';
+        ctx.shadowBlur = 0;
+        ctx.shadowOffsetY = 0;
+      }
       ctx.direction = 'ltr';
     },
 

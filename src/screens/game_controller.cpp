@@ -1,5 +1,7 @@
 #include "screens/game_controller.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "board/choose_node.h"
@@ -105,10 +107,9 @@ void Game_Controller::onDraw() {
   g.setAlpha(1);
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
-  g.setColor(colors_basic::white);
   const std::string header =
       customFigure() ? Trans("custom_figure") : Trans("level") + " " + std::to_string(runtime().level);
-  g.text(ViewScaler_getCenter(), top + 100, header, Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, header, Font::Font_50);
 }
 
 void Game_Controller::onCleanUp() {
@@ -222,8 +223,10 @@ void Game_DONE::onCreate() {
   LifeCycle_GamePlay_End();
   // After a custom figure there is no next one: the button closes the popup, and the screen.
   text_button = Trans(customFigure() ? "close" : "next");
+  allSolved = !customFigure() && runtime().level >= levelCount();
   Sound_Adapter_play(kSoundLevelComplete);
   star_ = screenSprite("Spr_Game_Star");
+  madeIn_ = runtime().frameCount();
   title_ = screenSprite("Spr_Game_Title");
 }
 
@@ -241,7 +244,36 @@ void Game_DONE::onDraw() {
   drawCentered(g, title_, 0, x, y + 130);
   g.setAlpha(1);
   g.setColor(color);
-  g.text(x, y + 130, Trans("message_win"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  const std::string ribbon = ribbonText();
+  const Font font = g.measureText(ribbon, Font::Font_50).w > kRibbonText ? Font::Font_30 : Font::Font_50;
+  g.text(x, y + 130, ribbon, font, HAlign::Center, VAlign::Middle);
+  drawBurst(g);
+}
+
+std::string Game_DONE::ribbonText() const {
+  return Trans(allSolved ? "all_solved" : "message_win");
+}
+
+void Game_DONE::drawBurst(Graphics& g) const {
+  const double age = static_cast<double>(runtime().frameCount() - madeIn_);
+  if (age >= kBurstFrames) return;
+  const double t = age / kBurstFrames;
+  const double out = 1 - (1 - t) * (1 - t);  // fast at first, slowing as it spreads
+  const double cx = x, cy = y - 200;
+  for (int i = 0; i < kBurstStars; ++i) {
+    // Evenly round, every other star a little nearer and smaller, each turning as it flies.
+    const double a = (i + 0.5) * 2 * std::numbers::pi / kBurstStars;
+    const double reach = kBurstReach * (i % 2 ? 0.72 : 1.0) * out;
+    const double scale = (i % 2 ? 0.07 : 0.1) * (1 - 0.4 * t);
+    drawCentered(g, star_, 0, cx + std::cos(a) * reach, cy + std::sin(a) * reach, scale, scale,
+                 200 * t + 25 * i, colors_basic::white, 1 - t * t);
+  }
+}
+
+void Game_DONE::dumpFields(nlohmann::ordered_json& out) const {
+  Popup::dumpFields(out);
+  out["ribbon"] = ribbonText();
+  out["burst"] = runtime().frameCount() - madeIn_ < static_cast<std::uint64_t>(kBurstFrames);
 }
 
 void Game_DONE::onClose() {

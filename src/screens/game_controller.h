@@ -78,19 +78,33 @@ class Game_Options : public Parent_image_Centered, public ViewAnchored {
   void placeInView() override;  // 70 in from the view's right, 100 below its top
 };
 
-// The level-complete popup: it records the level, and its closing moves on to the next one.
-// After a custom figure it records nothing and closes to where the figure came from.
+// The level-complete popup: it records the level, and its closing moves on to the next one. A
+// burst of small stars flies out of its big star as it opens; after the last level its ribbon
+// says that every level is solved. After a custom figure it records nothing and closes to where
+// the figure came from.
 class Game_DONE : public Popup {
  public:
+  static constexpr int kBurstFrames = 50;
+  static constexpr int kBurstStars = 14;
+  static constexpr double kBurstReach = 330;  // how far the stars fly from the big star
+  static constexpr double kRibbonText = 580;  // the widest text the ribbon holds in Font_50
+
   std::string_view kind() const override { return "Game_DONE"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
   void onDraw() override;
+
+  // The ribbon's text: "all solved" after the last level, else the praise.
+  std::string ribbonText() const;
+  bool allSolved = false;
 
  protected:
   void onClose() override;
 
  private:
+  void drawBurst(Graphics& g) const;
   SpriteId star_ = 0, title_ = 0;
+  std::uint64_t madeIn_ = 0;
 };
 
 // What the game screen's start creates.

@@ -78,8 +78,7 @@ void Levels_Controller::onDraw() {
   g.setAlpha(1);
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + 200, false);
-  g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("levels"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("levels"), Font::Font_50);
   g.setColor(colors.c1);
   g.text(runtime().roomWidth() / 2.0, kPageButtonsY, std::to_string(page) + " - " + std::to_string(pages_num),
          Font::Font_50, HAlign::Center, VAlign::Middle);
@@ -109,8 +108,7 @@ void Levels_Level::onDraw() {
   else if (!current)
     drawCentered(g, lock_, 0, x, y + 40);
   g.setAlpha(1);
-  g.setColor(colors_basic::white);
-  g.text(x, y - 50, std::to_string(level), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, x, y - 50, std::to_string(level), Font::Font_50);
 }
 
 void Levels_Level::onPressedOnImage() {

@@ -81,8 +81,7 @@ void Menu_controller::onDraw() {
   g.setAlpha(1);
   g.setColor(color);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + 200, false);
-  g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("title"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("title"), Font::Font_50);
 }
 
 void Menu_controller::onCleanUp() {
@@ -111,8 +110,7 @@ void Goto_Levels::onDraw() {
   const Rect b = *imageBox();
   drawCentered(g, play_, 0, b.x + 50, y);
   g.setAlpha(1);
-  g.setColor(colors_basic::white);
-  g.text(x + 50, y, Trans("play"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, x + 50, y, Trans("play"), Font::Font_50);
 }
 
 void Goto_Levels::onPressedOnImage() {

@@ -272,7 +272,11 @@ void Runtime::draw() {
   g->setSpace(DrawSpace::World);
   g->clear(room().background);
   for (Entity* e : order)
-    if (e->alive() && e->visible) e->onDraw();
+    if (e->alive() && e->visible) {
+      e->onDraw();
+      g->setWorldZoom(1, 0, 0);
+      g->setTextShadow(false);
+    }
   for (Entity* e : order)
     if (e->alive() && e->visible) e->onDrawEnd();
   g->setGuiPort(camera_.port);
