@@ -14,7 +14,7 @@ DESTDIR ?=
 # figure generator.
 ASK ?=
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability install uninstall package
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web bench-web fuzz test-reliability install uninstall package
 
 all: build
 
@@ -96,6 +96,10 @@ serve: web
 
 test-web: web node_modules/playwright-core
 	node tests/web/play.mjs $(WEB_BUILD)
+
+# The browser's CPU per frame on the menu and on a still game screen.
+bench-web: web node_modules/playwright-core
+	node bench/web/cpu.mjs $(WEB_BUILD)
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

@@ -134,6 +134,7 @@
     },
 
     beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh) {
+      status.drawn = (status.drawn || 0) + 1;  // frames that reach the canvas (a still one does not)
       if (canvas.width !== ww || canvas.height !== wh) {
         canvas.width = ww;
         canvas.height = wh;
