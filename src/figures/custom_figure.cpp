@@ -86,9 +86,17 @@ CustomFigureRead readCustomFigure(std::string_view text) {
 
   const EdgeList edges = solverEdges(record);
   if (record.hasFix && drawsEveryTraversal(edges, record.fix)) return {std::move(record), {}, false};
-  auto found = SolveIt(edges, true, false);
-  if (found.empty()) return refused("no solution: no single stroke draws every edge as often as it asks");
-  record.fix = std::move(found.front());
+  // Within the limits the solver never nears its bound; should a figure take it there, the
+  // figure is refused rather than called unsolvable.
+  PathSearch search(edges, true, false);
+  while (!search.advance(SolveLimits::kDefaultPositions)) {
+  }
+  if (search.cutOff())
+    return refused("the solver gave up after " + std::to_string(search.positions()) +
+                   " positions without finding a stroke");
+  if (search.results().empty())
+    return refused("no solution: no single stroke draws every edge as often as it asks");
+  record.fix = search.results().front();
   record.hasFix = true;
   return {std::move(record), {}, true};
 }

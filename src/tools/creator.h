@@ -119,6 +119,7 @@ class Creator_Controller : public Entity {
   std::string color;
 
  private:
+  std::vector<AsyncEvent> waiting_;  // dialog answers that came during a search
   void toggle(const std::string& name);
   void load(const std::string& answer);
   void recolor(const std::string& answer);
@@ -133,14 +134,16 @@ figures::EdgeList creatorEdgeList();
 void Creator_Pressed(bool oneWay);
 void Creator_Release();
 
-// Exports the editor's figure: compact figure text to the clipboard and "Saved in clipboard".
-// In a browser (the page has an address) the clipboard gets a link that plays the figure
-// instead, and the message shows it. `name` is not used. Returns the text.
+// Exports the editor's figure: compact figure text to the clipboard and "Saved in clipboard",
+// once the solver has found the fix. In a browser (the page has an address) the clipboard gets
+// a link that plays the figure instead, and the message shows it. `name` is not used. Returns
+// the text, or "" while a long search for the fix goes on (the clipboard gets the text when it
+// is over).
 std::string Figure_Save(const std::string& name);
 
-// The editor's figure as export writes it (table form), without the clipboard or a message;
-// without `solved`, with an empty fix (the test play solves what passes its limits itself).
-std::string creatorFigureText(bool solved = true);
+// The editor's figure as export writes it (table form) but without its fix, and without the
+// clipboard or a message: the test play's reading solves what passes its limits itself.
+std::string creatorFigureText();
 
 // The creator's figure and settings while its figure is test-played: the next creator screen
 // takes them back, so the author returns to the figure as it was. It lasts until then, through

@@ -10,6 +10,7 @@
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "tools/creator.h"
+#include "tools/creator_search.h"
 #include "tools/figure_render.h"
 #include "tools/tool_files.h"
 
@@ -30,9 +31,9 @@ constexpr int kColumns = 10, kRows = 10, kPerPage = kColumns * kRows;
 
 namespace {
 
-// The editor's figure as export builds it, its fix found by the solver when `solve` asks; the
-// solver's "IMPOSSIBLE" box only with `messages`.
-figures::ExportRecord creatorExportRecord(bool solve, bool messages) {
+// The editor's figure as export builds it, without its fix, and the list the solver takes for
+// it.
+std::pair<figures::ExportRecord, figures::EdgeList> creatorExport() {
   Runtime& r = rt();
   const WorkSpaceRect w = WorkSpace();
   figures::ExportRecord record;
@@ -61,23 +62,25 @@ figures::ExportRecord creatorExportRecord(bool solve, bool messages) {
   // The solver takes the editor edges entry by entry, in the order the exported record lists
   // them, so that loading the text and exporting it again finds the same first solution even
   // when the repeats of an edge were drawn apart.
-  if (!solve) return record;
   figures::EdgeList list;
   for (const auto& group : byEntry)
     for (Creator_Edge* e : group)
       for (int i = 0; i < std::max(1, e->stepsStart); ++i) list.push_back({e->p1, e->p2, e->diode});
-  auto found = figures::SolveIt(list, true, messages);
-  record.fix = found.empty() ? figures::Sequence{} : found.front();
-  return record;
+  return {std::move(record), std::move(list)};
 }
 
 }  // namespace
 
 std::string Figure_Save(const std::string& name) {
   (void)name;
+  auto [record, list] = creatorExport();
+  return startCreatorExport(std::move(record), std::move(list));
+}
+
+std::string finishCreatorExport(figures::ExportRecord record, figures::Sequence fix) {
   Runtime& r = rt();
-  const std::string text =
-      figures::encodeFigure(creatorExportRecord(true, true), figures::TextForm::Clipboard);
+  record.fix = std::move(fix);
+  const std::string text = figures::encodeFigure(record, figures::TextForm::Clipboard);
   r.log("Figure_Save: " + text);
   // In a browser the text goes out as a link that plays it: whoever opens it gets the figure.
   const std::string page = r.services().browser ? r.services().browser->pageAddress() : std::string();
@@ -93,8 +96,8 @@ std::string Figure_Save(const std::string& name) {
   return text;
 }
 
-std::string creatorFigureText(bool solved) {
-  return figures::encodeFigure(creatorExportRecord(solved, false), figures::TextForm::Table);
+std::string creatorFigureText() {
+  return figures::encodeFigure(creatorExport().first, figures::TextForm::Table);
 }
 
 namespace {

@@ -137,8 +137,10 @@ TEST(TestPlay, InABrowserTheExportOffersALinkThatPlaysTheFigure) {
   EXPECT_EQ(w.messages(), std::vector<std::string>{"Saved in clipboard, as a link that plays it:\n" + link});
   auto fragment = figures::readLinkFragment(link.substr(link.find('#')));
   ASSERT_TRUE(fragment.figure);
-  EXPECT_EQ(*fragment.figure, creatorFigureText());
+  EXPECT_TRUE(fragment.figure->starts_with("{(")) << "the table form, without the clipboard's quotes";
   auto read = figures::readCustomFigure(*fragment.figure);
   ASSERT_TRUE(read.record) << read.fault;
   EXPECT_FALSE(read.solved) << "the link carries its solution";
+  EXPECT_EQ(*read.record, *figures::readCustomFigure(creatorFigureText()).record)
+      << "the figure on the screen";
 }
