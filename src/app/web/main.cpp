@@ -228,6 +228,11 @@ EMSCRIPTEN_KEEPALIVE int web_started() {
 }
 
 #ifdef ZERINDEL_TEST_HOOK
+// The last frame drawn again, whole, at once: to check a frame drawn in part against it.
+EMSCRIPTEN_KEEPALIVE void web_redraw_whole() {
+  if (game) game->graphics.redrawLastWhole();
+}
+
 // The state of the game as JSON, for the test page's hook (the test build only): what the
 // headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
 // stored solution of what the game screen plays (the level, or the custom figure).
