@@ -13,7 +13,7 @@ for folder, dirs, names in os.walk(assets):
     for name in sorted(names):
         path = os.path.join(folder, name)
         rel = os.path.relpath(path, assets).replace(os.sep, "/")
-        if rel.startswith(("figures/", "text/")):
+        if rel.startswith(("figures/", "text/", "art/")):
             continue  # compiled into the program
         files.append({"path": rel, "size": os.path.getsize(path)})
 sizes = {p: sum(os.path.getsize(os.path.join(program_dir, p + ext)) for ext in (".js", ".wasm")) for p in programs}
