@@ -2,13 +2,14 @@
 """The soak: one headless game driven for MINUTES by seeded random input over every screen
 (levels played to their end, popups, settings and the language chooser, the creator's keys and
 dialog answers, the order editor, SDK events, host resizes and the host page's resize request
-among six window sizes, every screen seen at each of them first),
+among six window sizes; the first minute shows every screen at each of them, in every language),
 with no dump, so nothing takes what the game keeps for one. Every 30 s the input pauses at a
 checkpoint (the menu, at the first window size) and the game's resident memory is read there, so
 that the samples compare like with like (how much a window's size and the screen shown hold
 varies by tens of megabytes, and none of it is growth). The run fails when the memory that stays
-grows by more than 5 MB after the first minute (at half time in runs shorter than two minutes):
-the median of the last three samples over the median of the first three after that mark. It
+grows by more than 5 MB after the first minute: the median of the last three samples over the
+median of the first three after that mark (a run shorter than two minutes is not judged on
+memory). It
 fails too when log.txt passes 1 MiB, or when the game does not end its script with exit code 0.
 
 Where the nodes of each level stand is learnt first, by a separate short run that dumps.
@@ -98,10 +99,33 @@ def learn_levels(game, work, levels):
             sys.exit(f"FAIL: learning: level {level} did not end in its popup at {host}")
         f = done[0]["frame"]
         popups[host] = (done[0]["x"], f["y"] + f["h"] - 150)
+    # Where the settings button, the settings popup's language row and every language's flag
+    # stand at each window size: the warm-up shows every screen in every language.
+    menus = {}
+    for host in HOSTS + HOST_CALLS:
+        d = dump(f"host {host[0]} {host[1]}", "goto Room_Menu", "frames 5")
+        for chooser in (e for e in d["entities"] if e["kind"] == "Translator_Popup"):
+            f = chooser["frame"]  # the first start offers the languages: closed here
+            d = dump(f"press {chooser['x']} {f['y'] + f['h'] - 150}", "frames 1",
+                     f"release {chooser['x']} {f['y'] + f['h'] - 150}", "goto Room_Menu", "frames 5")
+        button = [e for e in d["entities"] if e["kind"] == "Settings"]
+        if not button:
+            sys.exit(f"FAIL: learning: no settings button at {host}")
+        sx, sy = button[0]["x"], button[0]["y"]
+        d = dump(f"press {sx} {sy}", "frames 1", f"release {sx} {sy}", "frames 20")
+        popup = [e for e in d["entities"] if e["kind"] == "Settings_Popup"]
+        if not popup:
+            sys.exit(f"FAIL: learning: the settings did not open at {host}")
+        rx, ry = popup[0]["frame"]["x"] + 200, popup[0]["y"] + 100
+        d = dump(f"press {rx} {ry}", "frames 1", f"release {rx} {ry}", "frames 20")
+        flags = {e["ISO_639"]: (e["x"], e["y"]) for e in d["entities"] if e["kind"] == "Translator_flag"}
+        if len(flags) < 15:
+            sys.exit(f"FAIL: learning: {len(flags)} flags at {host}")
+        menus[host] = ((sx, sy), (rx, ry), flags)
     p.stdin.write("quit\n")
     p.stdin.close()
     p.wait(timeout=60)
-    return places, solutions, popups
+    return places, solutions, popups, menus
 
 
 def play_lines(nodes, path, upto=None):
@@ -116,8 +140,8 @@ def play_lines(nodes, path, upto=None):
 class Player:
     """Endless seeded random input, a few lines at a time."""
 
-    def __init__(self, rng, places, solutions, popups):
-        self.rng, self.places, self.solutions, self.popups = rng, places, solutions, popups
+    def __init__(self, rng, places, solutions, popups, menus):
+        self.rng, self.places, self.solutions, self.popups, self.menus = rng, places, solutions, popups, menus
         self.levels = sorted(solutions)
         self.host = HOSTS[0]
         self.played = 0
@@ -194,9 +218,19 @@ class Player:
         """The first minute's warm-up: every screen and a level played at every window size."""
         lines = []
         for w, h in HOSTS + HOST_CALLS:
+            (sx, sy), (rx, ry), flags = self.menus[(w, h)]
             lines.append(f"host {w} {h}")
             for room in ROOMS:
                 lines += [f"goto {room}", "frames 20"] + [line for _ in range(4) for line in self.tap()]
+            # Every language on the menu, the settings, the levels and the board: their letters
+            # at this size.
+            for iso in sorted(flags):
+                fx, fy = flags[iso]
+                lines += ["goto Room_Menu", "frames 3", f"press {sx} {sy}", "frames 1", f"release {sx} {sy}",
+                          "frames 12", f"press {rx} {ry}", "frames 1", f"release {rx} {ry}", "frames 12",
+                          f"press {fx} {fy}", "frames 1", f"release {fx} {fy}", "frames 6",
+                          f"press {sx} {sy}", "frames 1", f"release {sx} {sy}", "frames 12", "goto Room_Levels",
+                          "frames 6", f"set level {self.rng.choice(self.levels)}", "goto Room_Game", "frames 6"]
         for host in HOSTS:
             self.host = host
             lines += self.level(True) + self.level(False)
@@ -277,7 +311,7 @@ def main():
     failures = []
     try:
         levels = sorted(rng.sample(range(1, 142), 12))
-        places, solutions, popups = learn_levels(game, work, levels)
+        places, solutions, popups, menus = learn_levels(game, work, levels)
         data = os.path.join(work, "data")
         errors = open(os.path.join(work, "stderr.txt"), "w+")
         p = subprocess.Popen(game_args(game) + ["--data-dir", data, "--seed", str(seed), "--script", "-"],
@@ -287,7 +321,7 @@ def main():
             fcntl.fcntl(p.stdin.fileno(), getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
         except OSError:
             pass
-        player = Player(rng, places, solutions, popups)
+        player = Player(rng, places, solutions, popups, menus)
         stop = threading.Event()
         pause, paused, resume = threading.Event(), threading.Event(), threading.Event()
         lines_sent = [0]
@@ -352,9 +386,15 @@ def main():
         said = errors.read()
         if died or code != 0:
             failures.append(f"the game ended early or with exit code {code}: {said[:1000]!r}")
-        baseline_at = min(60, minutes * 60 / 2)
-        later = [s for s in samples if s[0] >= baseline_at - 1]
-        if len(later) >= 2:
+        later = [s for s in samples if s[0] >= 60 - 1]
+        if minutes < 2:
+            # Two samples a minute differ by a few megabytes with what the caches hold at each:
+            # memory is judged over longer runs. A short run checks that the game takes a minute of
+            # this input, and log.txt.
+            print(f"soak: {minutes:g} min, seed {seed}, {lines_sent[0]} script lines, {player.played} levels "
+                  f"completed; memory is judged in runs of two minutes or more; log.txt at most "
+                  f"{max([s[2] for s in samples] + [0]) / 1024:.0f} KiB")
+        elif len(later) >= 2:
             # Growth is what stays: the median of the last three samples over the median of the
             # first three after the first minute, so that one sample's caches do not decide it.
             # (In a run of a few samples the two sets share none: the first and the last halves.)

@@ -162,11 +162,12 @@ TEST(CustomFigureScreen, NoAnalyticsNoCloudWriteAndNoAdvertisementAfterIt) {
     return n;
   };
   const std::vector<SdkCall> level = play(false);
-  ASSERT_EQ(count(level, "cloud", "commitAndClose"), 1) << "a level's progress goes to the cloud";
+  // The start commits the local files to the slot as well (a fresh one: no progress in it).
+  ASSERT_EQ(count(level, "cloud", "commitAndClose", "progress.dat"), 1) << "a level's progress goes to the cloud";
   ASSERT_GE(count(level, "analytics", "", "Room_Game"), 1) << "a level's screen is reported";
 
   const std::vector<SdkCall> custom = play(true);
-  EXPECT_EQ(count(custom, "cloud", "commitAndClose"), 0);
+  EXPECT_EQ(count(custom, "cloud", "commitAndClose", "progress.dat"), 0);
   EXPECT_EQ(count(custom, "analytics", "", "Room_Game"), 0);
   EXPECT_EQ(count(custom, "analytics", "", "level_end"), 0);
   EXPECT_GE(count(custom, "analytics", "", "Room_Menu"), 1) << "the other screens are reported as ever";
