@@ -163,7 +163,8 @@ TEST(CustomFigureScreen, NoAnalyticsNoCloudWriteAndNoAdvertisementAfterIt) {
   };
   const std::vector<SdkCall> level = play(false);
   // The start commits the local files to the slot as well (a fresh one: no progress in it).
-  ASSERT_EQ(count(level, "cloud", "commitAndClose", "progress.dat"), 1) << "a level's progress goes to the cloud";
+  ASSERT_EQ(count(level, "cloud", "commitAndClose", "progress.dat"), 1)
+      << "a level's progress goes to the cloud";
   ASSERT_GE(count(level, "analytics", "", "Room_Game"), 1) << "a level's screen is reported";
 
   const std::vector<SdkCall> custom = play(true);
