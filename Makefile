@@ -14,7 +14,7 @@ DESTDIR ?=
 # figure generator.
 ASK ?=
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web fuzz test-reliability install uninstall package
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web bench-web-load fuzz test-reliability install uninstall package
 
 all: build
 
@@ -78,6 +78,8 @@ CLANG_FORMAT ?= clang-format-14
 WEB_BUILD ?= build-web
 WEB_CONFIG ?= Poki
 WEB_PORT ?= 8000
+# Where `make serve` listens: this machine only, or 0.0.0.0 for a phone on the same network.
+HOST ?= 127.0.0.1
 export NODE_PATH ?= /usr/share/nodejs
 
 web-deps:
@@ -92,10 +94,14 @@ web: web-deps
 	@cmake --build $(WEB_BUILD)
 
 serve: web
-	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT)
+	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT) $(HOST)
 
 test-web: web node_modules/playwright-core
 	node tests/web/play.mjs $(WEB_BUILD)
+
+# The first load on an emulated phone network (4 Mbit/s, 40 ms round trips) and a later one.
+bench-web-load: web node_modules/playwright-core
+	node bench/web/load.mjs $(WEB_BUILD)
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

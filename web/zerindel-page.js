@@ -4,6 +4,16 @@
 'use strict';
 
 (function () {
+  // What the build wrote on the script's tag: the hashed names of the program, the asset bundle
+  // and the sounds' WAV files, the configuration, and in the "Web" build the service worker.
+  const tag = document.currentScript ? document.currentScript.dataset : {};
+  const settings = {
+    program: tag.program || 'zerindel',
+    assets: tag.assets || 'assets.pack',
+    sounds: (tag.sounds || '').split(' ').filter(Boolean),
+    config: tag.config || '',
+    worker: tag.worker || '',
+  };
   const canvas = document.getElementById('game');
   const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, frameMs: [], errors: [] };
 
@@ -583,6 +593,30 @@
     return b;
   }
 
+  // Text to the clipboard: the asynchronous clipboard where the page may use it, else the old
+  // copy command (a page served over plain HTTP on a home network has only that).
+  function copyText(text) {
+    const byCommand = () => {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.style.position = 'fixed';
+      area.style.opacity = '0';
+      document.body.appendChild(area);
+      area.select();
+      let ok = false;
+      try {
+        ok = document.execCommand('copy');
+      } catch (e) {
+        ok = false;
+      }
+      document.body.removeChild(area);
+      return ok ? Promise.resolve() : Promise.reject(new Error('the clipboard refused'));
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) return navigator.clipboard.writeText(text).catch(byCommand);
+    return byCommand();
+  }
+
   let wakeLock = null;
   const zp = {
     clip: '',
@@ -629,6 +663,20 @@
       window.open(url, '_blank', 'noopener,noreferrer');
       return true;
     },
+    // The "Web" build's share button: the browser's share sheet where it has one, else the
+    // page's address on the clipboard (the game then says so); where even that fails, the
+    // address is shown to copy by hand. The game hears how it went.
+    share(title, mimeType, content) {
+      const url = content || location.href.replace(/[?#].*$/, '');
+      const answer = (how) => Module.ccall('web_share_answer', null, ['string'], [how]);
+      const copy = () => copyText(url).then(() => answer('copied'), () => { this.message(url); answer('failed'); });
+      if (navigator.share) {
+        navigator.share({ title, url })
+          .then(() => answer('shared'), (e) => (e && e.name === 'AbortError' ? answer('cancelled') : copy()));
+      } else {
+        copy();
+      }
+    },
     powerSaving(on) {
       if (!on && navigator.wakeLock && !wakeLock) {
         navigator.wakeLock.request('screen').then((l) => { wakeLock = l; }).catch(() => {});
@@ -646,6 +694,8 @@
       return !!document.fullscreenElement;
     },
     frameDone(room, frames, ms) {
+      // The game's first drawn frame, for any browser tool to time the start by.
+      if (!status.frames) performance.mark('zerindel-first-frame');
       status.room = room;
       status.frames = frames;
       status.frameMs.push(ms);
@@ -699,8 +749,14 @@
 
   // --- the program ----------------------------------------------------------------------------
 
+  // At most two canvas pixels per CSS pixel: a phone of three draws less than half the pixels
+  // and looks the same at arm's length.
+  const MAX_PIXEL_RATIO = 2;
+  // A browser that knows no dvh gets the window's inner height, which follows its bars.
+  const knowsDvh = window.CSS && CSS.supports && CSS.supports('height', '100dvh');
   function canvasSize() {
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+    if (!knowsDvh) canvas.style.height = window.innerHeight + 'px';
     return { w: Math.max(1, Math.round(window.innerWidth * ratio)), h: Math.max(1, Math.round(window.innerHeight * ratio)) };
   }
   function sendSize() {
@@ -755,6 +811,15 @@
     za.pause(document.hidden);
   });
 
+  // The self-hosted build's service worker keeps the page's files to play offline after the
+  // first visit. It is registered once the game runs, when every file is in the browser's cache,
+  // so keeping them downloads nothing again. Portal builds have none.
+  function keepForOffline() {
+    if (!settings.worker || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register(settings.worker)
+      .catch((e) => console.warn('zerindel: the game cannot be kept for offline play: ' + e.message));
+  }
+
   function fail(text) {
     status.errors.push(text);
     console.error('zerindel: ' + text);
@@ -763,17 +828,53 @@
     note.hidden = false;
   }
 
-  // Every asset file, fetched while the program itself downloads.
-  const assetsReady = fetch('assets.json')
-    .then((r) => { if (!r.ok) throw new Error('assets.json: ' + r.status); return r.json(); })
-    .then((list) => {
-      const total = list.files.reduce((n, f) => n + f.size, 0) || 1;
-      let done = 0;
-      return Promise.all(list.files.map((f) =>
-        fetch('assets/' + f.path)
-          .then((r) => { if (!r.ok) throw new Error(f.path + ': ' + r.status); return r.arrayBuffer(); })
-          .then((b) => { done += f.size; status.progress = done / total; return [f.path, new Uint8Array(b)]; })));
+  // The assets come in one bundle (scripts/web_site.py writes it): "ZPK1", the index's length,
+  // the index (JSON), then the files' bytes. It is fetched while the program downloads.
+  function unpack(buffer) {
+    const view = new DataView(buffer);
+    if (buffer.byteLength < 8 || view.getUint32(0) !== 0x5a504b31) throw new Error(settings.assets + ': not a bundle');
+    const headLength = view.getUint32(4, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 8, headLength)));
+    const base = 8 + headLength;
+    return index.files.map((f) => {
+      if (f.offset + f.size > buffer.byteLength - base) throw new Error(settings.assets + ': ' + f.path + ' is cut short');
+      return [f.path, new Uint8Array(buffer, base + f.offset, f.size)];
     });
+  }
+  const assetsReady = fetch(settings.assets)
+    .then((r) => {
+      if (!r.ok) throw new Error(settings.assets + ': ' + r.status);
+      const total = Number(r.headers.get('Content-Length')) || 0;
+      if (!r.body || !total || r.headers.get('Content-Encoding')) return r.arrayBuffer();
+      // The bytes as they arrive, for the loading screen's bar.
+      const reader = r.body.getReader();
+      const whole = new Uint8Array(total);
+      let at = 0;
+      const more = () => reader.read().then(({ done, value }) => {
+        if (done) return whole.buffer.slice(0, at);
+        whole.set(value.subarray(0, Math.max(0, total - at)), at);
+        at += value.byteLength;
+        status.progress = Math.min(1, at / total);
+        return more();
+      });
+      return more();
+    })
+    .then(unpack);
+
+  // A browser that plays no Opus gets the sounds' WAV files instead (fetched only then).
+  const playsOpus = (() => {
+    try {
+      return new Audio().canPlayType('audio/ogg; codecs=opus') !== '';
+    } catch (e) {
+      return false;
+    }
+  })();
+  function wavSounds() {
+    return Promise.all(settings.sounds.map((name) =>
+      fetch(name)
+        .then((r) => { if (!r.ok) throw new Error(name + ': ' + r.status); return r.arrayBuffer(); })
+        .then((b) => ['sounds/' + name.replace(/\.[0-9a-f]+\.wav$/, '.wav'), new Uint8Array(b)])));
+  }
 
   function installAssets(files) {
     const work = [];
@@ -782,11 +883,11 @@
       Module.FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
       Module.FS.writeFile(full, bytes);
       let m;
-      if (path === 'fonts/DejaVuSans.ttf') {
-        const face = new FontFace(FONT_FAMILY, bytes.buffer);
+      if (/^fonts\/DejaVuSans\.(ttf|woff2)$/.test(path)) {
+        const face = new FontFace(FONT_FAMILY, bytes);
         work.push(face.load().then((f) => { document.fonts.add(f); zg.metrics.clear(); }));
-      } else if ((m = /^sounds\/snd_(\d+)\.wav$/.exec(path))) {
-        work.push(za.decode(Number(m[1]), bytes));
+      } else if ((m = /^sounds\/snd_(\d+)\.(wav|opus)$/.exec(path))) {
+        if ((m[2] === 'opus') === playsOpus) work.push(za.decode(Number(m[1]), bytes));
       } else if (/^art\/[^/]+\.svg$/.test(path)) {
         // Rasterised by the browser from the same file as on the desktop, at each scale asked for.
         const img = new Image();
@@ -799,6 +900,8 @@
 
   window.Module = {
     canvas,
+    // The program's wasm under its hashed name.
+    locateFile: (path) => (path === 'zerindel.wasm' ? settings.program + '.wasm' : path),
     zg, za, zs, zp, portal,
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
@@ -808,8 +911,8 @@
       canvas.width = s.w;
       canvas.height = s.h;
       loadingScreen.start();
-      assetsReady
-        .then(installAssets)
+      Promise.all([assetsReady, playsOpus ? [] : wavSounds()])
+        .then(([files, wavs]) => installAssets(files.concat(wavs)))
         .then(() => {
           status.loaded = true;
           loadingScreen.stop();
@@ -817,6 +920,7 @@
           status.started = true;
           Module._web_focus(document.hidden ? 0 : 1);
           sendSize();
+          keepForOffline();
         })
         .catch((e) => fail('cannot load the game: ' + e.message));
     },
