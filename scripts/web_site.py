@@ -6,10 +6,11 @@ hash of its content, and the page that names them.
   as Ogg Opus. The sounds' WAV files stay beside it (`snd_N.HASH.wav`) for a browser that plays
   no Opus.
 - The program (`zerindel.HASH.js`, `zerindel.HASH.wasm`, one hash of both) and the page's script
-  (`zerindel-page.HASH.js`).
+  (`zerindel-page.HASH.js`); the test build's program (`zerindel-test.HASH.*`) the same.
 - The "Web" configuration only: the web manifest, its icons at 192 and 512 pixels and the
   service worker that keeps every one of these files for playing offline.
-- `index.html`, from the template, naming all of them; the app icon is its favicon, inline.
+- `index.html`, from the template, naming all of them, and `test.html`, the same for the test
+  build's program; the app icon is their favicon, inline.
 - Beside each script, program and page, the same compressed (NAME.br, NAME.gz).
 - `site.json`, the list of what was written (for the tests; the page does not read it).
 
@@ -45,6 +46,9 @@ HASHED = re.compile(r"^[A-Za-z0-9_-]+\.[0-9a-f]{10}\.[a-z0-9]+(\.br|\.gz)?$")
 COMPRESSED = (".js", ".wasm", ".html", ".webmanifest")
 THEME = "#7978ff"  # the menu's header bar (palette 5)
 OPUS_BITRATE = "48"
+# The pages: the one a player gets, and the test build's, whose program carries the state-dump
+# hook the browser test reads (written when that program was built).
+PAGES = [("index.html", "zerindel", False), ("test.html", "zerindel-test", True)]
 
 
 def digest(*parts):
@@ -119,27 +123,20 @@ def main():
         members = [("fonts/DejaVuSans.woff2", read(a.font))]
         members += [(f"sounds/{n[:-4]}.opus", opus(os.path.join(a.sounds, n), work)) for n in wavs]
         pack = put("assets", "pack", bundle(members))
-        fallback = {n[:-4]: put(n[:-4], "wav", read(os.path.join(a.sounds, n))) for n in wavs}
-
-        js, wasm = read(os.path.join(a.build, "zerindel.js")), read(os.path.join(a.build, "zerindel.wasm"))
-        program = f"zerindel.{digest(js, wasm)}"
-        written[program + ".js"] = js
-        written[program + ".wasm"] = wasm
+        fallback = [put(n[:-4], "wav", read(os.path.join(a.sounds, n))) for n in sorted(wavs, key=lambda n: int(n[4:-4]))]
 
         page_js = read(a.page)
         if a.stamp:
             page_js += f"// build {a.stamp}\n".encode("utf-8")
-        page = put("zerindel-page", "js", page_js)
+        page_script = put("zerindel-page", "js", page_js)
 
         icon_svg = re.sub(rb"<!--.*?-->\s*", b"", read(a.icon), flags=re.S)  # its comments are for us
         favicon = "data:image/svg+xml;base64," + base64.b64encode(icon_svg).decode("ascii")
         head = [f'<meta name="theme-color" content="{THEME}">',
                 f'<link rel="icon" href="{favicon}" type="image/svg+xml">']
-        settings = {"program": program, "assets": pack, "config": a.config,
-                    "sounds": [fallback[k] for k in sorted(fallback, key=lambda s: int(s[4:]))]}
+        shared = [page_script, pack]  # what every page loads besides its program
 
-        web = a.config == "Web"
-        if web:
+        if a.config == "Web":
             icons = [(size, put(f"icon-{size}", "png", png(a.icon, size, work))) for size in (192, 512)]
             manifest = {
                 "name": "Zerindel",
@@ -158,26 +155,43 @@ def main():
                                 (json.dumps(manifest, indent=1, ensure_ascii=False) + "\n").encode("utf-8"))
             head.append(f'<link rel="manifest" href="{manifest_name}">')
             head.append(f'<link rel="apple-touch-icon" href="{icons[0][1]}">')
-            # What the worker keeps: every file the page can load, the WAV files aside (fetched only
-            # where Opus does not play, and kept by the worker when they are).
-            kept = [n for n in sorted(written) if not n.endswith(".wav")]
-            version = digest(*(n.encode("utf-8") for n in kept))
-            worker_js = read(a.worker).decode("utf-8")
-            for key, value in {"@VERSION@": version, "@FILES@": json.dumps(kept)}.items():
-                if key not in worker_js:
-                    fail(f"{a.worker} has no {key}")
-                worker_js = worker_js.replace(key, value)
-            settings["worker"] = put("zerindel-sw", "js", worker_js.encode("utf-8"))
+            shared += [manifest_name] + [name for _, name in icons]
 
-        html = read(a.template).decode("utf-8")
-        attributes = " ".join(f'data-{k}="{v if isinstance(v, str) else " ".join(v)}"'
-                              for k, v in settings.items())
-        for key, value in {"@HEAD@": "\n".join(head), "@PAGE@": page, "@PROGRAM@": program,
-                           "@SETTINGS@": attributes}.items():
-            if key not in html:
-                fail(f"{a.template} has no {key}")
-            html = html.replace(key, value)
-        written["index.html"] = html.encode("utf-8")
+        template = read(a.template).decode("utf-8")
+        for page, program_file, hook in PAGES:
+            if not os.path.exists(os.path.join(a.build, program_file + ".js")):
+                continue
+            js = read(os.path.join(a.build, program_file + ".js"))
+            wasm = read(os.path.join(a.build, program_file + ".wasm"))
+            program = f"{program_file}.{digest(js, wasm)}"
+            written[program + ".js"] = js
+            written[program + ".wasm"] = wasm
+            settings = {"program": program, "assets": pack, "bytes": str(len(js) + len(wasm) + len(written[pack])),
+                        "config": a.config, "sounds": " ".join(fallback)}
+            if a.config == "Web":
+                # The worker keeps what this page loads (the WAV files aside: they are fetched only
+                # where Opus does not play, and kept then). Each page has its own: the test page
+                # keeps the test program.
+                kept = sorted(shared + [program + ".js", program + ".wasm"])
+                worker_js = read(a.worker).decode("utf-8")
+                values = {"@VERSION@": digest(*(n.encode("utf-8") for n in kept)), "@FILES@": json.dumps(kept),
+                          "@PAGE@": json.dumps("./" if page == "index.html" else page)}
+                for key, value in values.items():
+                    if key not in worker_js:
+                        fail(f"{a.worker} has no {key}")
+                    worker_js = worker_js.replace(key, value)
+                settings["worker"] = put("zerindel-sw" + ("" if page == "index.html" else "-test"), "js",
+                                         worker_js.encode("utf-8"))
+            attributes = " ".join(f'data-{k}="{v}"' for k, v in settings.items()) + (" data-test-hook" if hook else "")
+            html = template
+            for key, value in {"@HEAD@": "\n".join(head), "@PAGE@": page_script, "@PROGRAM@": program,
+                               "@SETTINGS@": attributes}.items():
+                if key not in html:
+                    fail(f"{a.template} has no {key}")
+                html = html.replace(key, value)
+            written[page] = html.encode("utf-8")
+        if "index.html" not in written:
+            fail(f"no program in {a.build} (zerindel.js)")
 
     for name in [n for n in written if n.endswith(COMPRESSED)]:
         data = written[name]
@@ -193,7 +207,7 @@ def main():
             with open(path + ".tmp", "wb") as f:
                 f.write(data)
             os.replace(path + ".tmp", path)
-    listing = {"config": a.config, "page": "index.html",
+    listing = {"config": a.config, "pages": [p for p, _, _ in PAGES if p in written],
                "files": {n: len(d) for n, d in sorted(written.items()) if not n.endswith((".br", ".gz"))},
                "brotli": {n[:-3]: len(d) for n, d in sorted(written.items()) if n.endswith(".br")},
                "bundle": [{"path": p, "size": len(d)} for p, d in members]}

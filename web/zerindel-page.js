@@ -1,21 +1,37 @@
-// The page's side of Zerindel: the canvas drawing, Web Audio, localStorage, dialogs and the
-// other page services the program calls (Module.zg, .za, .zs, .zp), the asset loading before
-// main(), input, the host's resize request, the portal bridge and a small hook for tests.
+// The page's side of Zerindel: the loading screen from the first paint, the loading of the
+// program and the assets, the canvas drawing, Web Audio, localStorage, dialogs and the other
+// page services the program calls (Module.zg, .za, .zs, .zp), input, the host's resize request,
+// the portal bridge, and in test builds a small hook for tests. It adds no global name of its
+// own, and the program is a module that adds none either; a test build adds `zerindel`.
 'use strict';
 
 (function () {
-  // What the build wrote on the script's tag: the hashed names of the program, the asset bundle
-  // and the sounds' WAV files, the configuration, and in the "Web" build the service worker.
-  const tag = document.currentScript ? document.currentScript.dataset : {};
+  const script = document.currentScript;
+  // What the build wrote on the script's tag (scripts/web_site.py): the files by their hashed
+  // names, the bytes they hold, the configuration and, in the "Web" build, the service worker.
+  const tag = (script && script.dataset) || {};
   const settings = {
-    program: tag.program || 'zerindel',
-    assets: tag.assets || 'assets.pack',
-    sounds: (tag.sounds || '').split(' ').filter(Boolean),
-    config: tag.config || '',
+    program: tag.program || 'zerindel',  // PROGRAM.js and PROGRAM.wasm
+    assets: tag.assets || 'assets.pack',  // the asset bundle
+    sounds: (tag.sounds || '').split(' ').filter(Boolean),  // the sounds' WAV files, snd_N.HASH.wav
+    bytes: Number(tag.bytes) || 0,  // of the program's two files and the bundle
+    config: tag.config || '',  // the build configuration ("Poki")
     worker: tag.worker || '',
+    // The page's debug switch, ?debug in its address: the game's log goes to the console too.
+    debug: /[?&]debug(=|&|$)/.test(location.search),
   };
   const canvas = document.getElementById('game');
-  const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, frameMs: [], errors: [] };
+  const status = { loaded: false, started: false, room: '', frames: 0, firstMenuMs: 0, frameMs: [], errors: [],
+                   progress: 0, loadingFrames: 0, programArrived: false };
+  let Module = null;  // the program, once it is there
+
+  // The game's log: kept here (the test hook reads it), on the console only with the debug switch.
+  const logLines = [];
+  function log(text) {
+    logLines.push(text);
+    if (logLines.length > 500) logLines.shift();
+    if (settings.debug) console.log('zerindel: ' + text);
+  }
 
   // --- drawing --------------------------------------------------------------------------------
 
@@ -142,11 +158,12 @@
       ctx.save();
     },
     endFrame() {},
-    setSpace(space, guiW, guiH, guiPort) {
+    setSpace(space, guiW, guiH, guiPort, zoom) {
       this.space = space;
       this.guiW = guiW;
       this.guiH = guiH;
       this.guiPort = guiPort;
+      this.zoom = zoom || [1, 0, 0];
       this.applySpace();
     },
     applySpace() {
@@ -159,6 +176,12 @@
         ctx.clip();
         const sx = f.pw / f.vw, sy = f.ph / f.vh;
         ctx.setTransform(sx, 0, 0, sy, f.px - f.vx * sx, f.py - f.vy * sy);
+        const [zoom, zx, zy] = this.zoom || [1, 0, 0];
+        if (zoom !== 1) {
+          ctx.translate(zx, zy);
+          ctx.scale(zoom, zoom);
+          ctx.translate(-zx, -zy);
+        }
       } else if (this.space === 1 && this.guiPort) {
         const [x, y, w, h] = this.guiPort;
         ctx.beginPath();
@@ -415,7 +438,7 @@
     textHeight(text, size) {
       return text.split('\n').length * this.lineMetrics(size).height;
     },
-    text(x, y, text, size, h, v, r, g, b, a) {
+    text(x, y, text, size, h, v, r, g, b, a, shadow) {
       const ctx = this.cur();
       const lines = text.split('\n');
       const widths = this.lineWidths(lines, size);
@@ -429,11 +452,24 @@
       ctx.textBaseline = 'alphabetic';
       // The browser shapes and orders each line; a line that begins right to left reads so.
       ctx.direction = /^[^A-Za-z\u00C0-\u024F\u0400-\u04FF]*[\u0590-\u08FF\uFB1D-\uFEFC]/.test(text) ? 'rtl' : 'ltr';
+      if (shadow) {
+        // A soft dark shadow a little below the text; its offset and blur are device pixels.
+        const t = ctx.getTransform(), unit = Math.hypot(t.c, t.d);
+        ctx.shadowColor = 'rgba(0, 0, 13, ' + (0.5 * a) + ')';
+        ctx.shadowBlur = 4 * unit;
+        ctx.shadowOffsetX = 0;
+        ctx.shadowOffsetY = 4 * unit;
+      }
       lines.forEach((line, i) => {
         if (!line.length) return;
         const lx = left + (h === 0 ? 0 : h === 1 ? (blockW - widths[i]) / 2 : blockW - widths[i]);
         ctx.fillText(line, lx, top + i * m.height + m.ascent);
       });
+      if (shadow) {
+        ctx.shadowColor = 'rgba(0, 0, 0, 0)';
+        ctx.shadowBlur = 0;
+        ctx.shadowOffsetY = 0;
+      }
       ctx.direction = 'ltr';
     },
 
@@ -493,25 +529,25 @@
     voices: [],
     next: 1,
     unlocked: false,
-    context() {
-      if (!this.ctx && (window.AudioContext || window.webkitAudioContext))
-        this.ctx = new (window.AudioContext || window.webkitAudioContext)();
-      return this.ctx;
-    },
-    // Browsers start sound only from a gesture of the player.
+    // Browsers start sound only from a gesture of the player, and one made before warns on the
+    // console: the context is made at the first gesture. Sounds are decoded before that, on a
+    // context that plays nothing.
     unlock() {
-      const ctx = this.context();
-      if (!ctx || this.unlocked) return;
+      if (this.unlocked) return;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
       this.unlocked = true;
-      if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+      this.ctx = new Context();
+      if (this.ctx.state === 'suspended') this.ctx.resume().catch(() => {});
     },
     decode(number, bytes) {
-      const ctx = this.context();
-      if (!ctx) return Promise.resolve();
-      return ctx
+      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (!Offline) return Promise.resolve();
+      if (!this.decoder) this.decoder = new Offline(2, 1, 44100);
+      return this.decoder
         .decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
         .then((b) => { this.buffers[number] = b; })
-        .catch(() => console.warn('zerindel: sound ' + number + ' could not be decoded'));
+        .catch(() => log('sound ' + number + ' could not be decoded'));
     },
     play(sound, priority, loop) {
       const ctx = this.ctx, buffer = this.buffers[sound];
@@ -593,6 +629,35 @@
     return b;
   }
 
+  // The screen stays awake while the game asks (power saving off), where the page may ask: a
+  // frame of another site may only when its host allows it, and a hidden page never may; the
+  // lock the browser drops while the page is hidden is asked for again when it is shown.
+  const wake = {
+    wanted: false,
+    lock: null,
+    allowed() {
+      if (!navigator.wakeLock || document.hidden) return false;
+      const policy = document.permissionsPolicy || document.featurePolicy;
+      return !policy || typeof policy.allowsFeature !== 'function' || policy.allowsFeature('screen-wake-lock');
+    },
+    update() {
+      if (this.wanted && !this.lock && this.allowed()) {
+        this.lock = 'asking';
+        navigator.wakeLock.request('screen').then(
+          (l) => {
+            this.lock = l;
+            l.addEventListener('release', () => { if (this.lock === l) this.lock = null; });
+            if (!this.wanted) this.update();
+          },
+          (e) => { this.lock = null; log('the screen cannot be kept awake: ' + e.message); });
+      } else if (!this.wanted && this.lock && this.lock !== 'asking') {
+        this.lock.release().catch(() => {});
+        this.lock = null;
+      }
+    },
+  };
+  document.addEventListener('visibilitychange', () => wake.update());
+
   // Text to the clipboard: the asynchronous clipboard where the page may use it, else the old
   // copy command (a page served over plain HTTP on a home network has only that).
   function copyText(text) {
@@ -617,12 +682,9 @@
     return byCommand();
   }
 
-  let wakeLock = null;
   const zp = {
     clip: '',
-    log(text) {
-      console.log('zerindel: ' + text);
-    },
+    log,
     setClipboard(text) {
       this.clip = text;
       if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(() => {});
@@ -678,12 +740,8 @@
       }
     },
     powerSaving(on) {
-      if (!on && navigator.wakeLock && !wakeLock) {
-        navigator.wakeLock.request('screen').then((l) => { wakeLock = l; }).catch(() => {});
-      } else if (on && wakeLock) {
-        wakeLock.release().catch(() => {});
-        wakeLock = null;
-      }
+      wake.wanted = !on;
+      wake.update();
     },
     setFullscreen(on) {
       if (on && !document.fullscreenElement && document.documentElement.requestFullscreen)
@@ -723,27 +781,61 @@
   // --- the portal bridge ----------------------------------------------------------------------
 
   // The game's portal hooks reach the portal through these few calls. A page hosted by the
-  // portal carries its SDK script (window.PokiSDK) before the game's; without one the game's
-  // own simulated portal answers, so the game stays playable.
+  // portal carries its SDK script (window.PokiSDK); it is looked for when the game starts, after
+  // the page has loaded, so a script loaded `async` or `defer` after the game's is found too.
+  // Without one the game's own simulated portal answers, so the game stays playable. Every call
+  // waits for the SDK's init, which the game asks for first.
   const portal = {
-    real: typeof window.PokiSDK !== 'undefined',
+    real: false,
+    sdk: null,
+    ready: null,
+    find() {
+      const look = () => {
+        this.sdk = typeof window.PokiSDK !== 'undefined' ? window.PokiSDK : null;
+        this.real = !!this.sdk;
+        if (this.real) log('the portal SDK is there');
+      };
+      if (document.readyState === 'complete') return Promise.resolve(look());
+      return new Promise((done) => window.addEventListener('load', () => done(look()), { once: true }));
+    },
+    // Runs a call of the SDK once its init has settled; what the SDK throws or rejects is logged.
+    after(what, call) {
+      const run = () => {
+        log('portal: ' + what);
+        try {
+          return Promise.resolve(call(this.sdk));
+        } catch (e) {
+          return Promise.reject(e);
+        }
+      };
+      return (this.ready || Promise.resolve()).then(run).catch((e) => { log('portal: ' + what + ' failed: ' + e); throw e; });
+    },
     init() {
-      window.PokiSDK.init().catch(() => console.warn('zerindel: the portal did not start'));
+      this.ready = Promise.resolve()
+        .then(() => { log('portal: init'); return this.sdk.init(); })
+        .catch((e) => log('the portal did not start: ' + e));
+    },
+    loadingFinished() {
+      if (this.real) this.after('gameLoadingFinished', (sdk) => sdk.gameLoadingFinished && sdk.gameLoadingFinished()).catch(() => {});
     },
     gameplayStart() {
-      window.PokiSDK.gameplayStart();
+      this.after('gameplayStart', (sdk) => sdk.gameplayStart()).catch(() => {});
     },
     gameplayStop() {
-      window.PokiSDK.gameplayStop();
+      this.after('gameplayStop', (sdk) => sdk.gameplayStop()).catch(() => {});
     },
     // Sound pauses while the portal shows its break.
     commercialBreak(done) {
       za.pause(true);
-      window.PokiSDK.commercialBreak().then(() => { za.pause(false); done(false); }, () => { za.pause(false); done(false); });
+      this.after('commercialBreak', (sdk) => sdk.commercialBreak())
+        .then(() => false, () => false)
+        .then(() => { za.pause(false); done(false); });
     },
     rewardedBreak(done) {
       za.pause(true);
-      window.PokiSDK.rewardedBreak().then((granted) => { za.pause(false); done(!!granted); }, () => { za.pause(false); done(false); });
+      this.after('rewardedBreak', (sdk) => sdk.rewardedBreak())
+        .then((granted) => !!granted, () => false)
+        .then((granted) => { za.pause(false); done(granted); });
     },
   };
 
@@ -752,10 +844,13 @@
   // At most two canvas pixels per CSS pixel: a phone of three draws less than half the pixels
   // and looks the same at arm's length.
   const MAX_PIXEL_RATIO = 2;
+  function pixelRatio() {
+    return Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+  }
   // A browser that knows no dvh gets the window's inner height, which follows its bars.
-  const knowsDvh = window.CSS && CSS.supports && CSS.supports('height', '100dvh');
+  const knowsDvh = !!(window.CSS && CSS.supports && CSS.supports('height', '100dvh'));
   function canvasSize() {
-    const ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+    const ratio = pixelRatio();
     if (!knowsDvh) canvas.style.height = window.innerHeight + 'px';
     return { w: Math.max(1, Math.round(window.innerWidth * ratio)), h: Math.max(1, Math.round(window.innerHeight * ratio)) };
   }
@@ -805,6 +900,7 @@
   window.addEventListener('keydown', key(true));
   window.addEventListener('keyup', key(false));
   window.addEventListener('resize', sendSize);
+  window.addEventListener('orientationchange', sendSize);
   document.addEventListener('visibilitychange', () => {
     if (!status.started) return;
     Module._web_focus(document.hidden ? 0 : 1);
@@ -817,19 +913,70 @@
   function keepForOffline() {
     if (!settings.worker || !('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register(settings.worker)
-      .catch((e) => console.warn('zerindel: the game cannot be kept for offline play: ' + e.message));
+      .catch((e) => log('the game cannot be kept for offline play: ' + e.message));
   }
 
   function fail(text) {
     status.errors.push(text);
     console.error('zerindel: ' + text);
+    loadingScreen.stop();
+    canvas.dataset.state = 'failed';
     const note = document.getElementById('failure');
     note.textContent = text;
     note.hidden = false;
   }
 
-  // The assets come in one bundle (scripts/web_site.py writes it): "ZPK1", the index's length,
-  // the index (JSON), then the files' bytes. It is fetched while the program downloads.
+  // --- loading --------------------------------------------------------------------------------
+
+  // A page opened from a file cannot fetch the program: it says so in one line and stops.
+  if (location.protocol === 'file:') {
+    const note = document.getElementById('failure');
+    note.textContent = 'Zerindel must be served over HTTP to run: run `make serve` and open the address it prints.';
+    note.hidden = false;
+    canvas.dataset.state = 'failed';
+    return;
+  }
+
+
+  // Bytes fetched of the program (its script and its wasm) and of the asset bundle, for the
+  // loading screen's bar. The total comes from the build.
+  const bytes = { done: 0, total: settings.bytes };
+  function arrived(n) {
+    bytes.done += n;
+    status.progress = bytes.total > 0 ? Math.min(1, bytes.done / bytes.total) : 0;
+  }
+  // A response whose body is counted as it streams in (as `type`, when given).
+  function counted(response, type) {
+    if (!response.ok) throw new Error(response.url.replace(/^.*\//, '') + ': ' + response.status);
+    const reader = response.body.getReader();
+    const body = new ReadableStream({
+      async pull(c) {
+        const { done, value } = await reader.read();
+        if (done) {
+          c.close();
+        } else {
+          arrived(value.byteLength);
+          c.enqueue(value);
+        }
+      },
+    });
+    return new Response(body, { headers: { 'Content-Type': type || response.headers.get('Content-Type') || '' } });
+  }
+
+  // The program's two files, fetched at once; the wasm compiles while it streams in.
+  const wasmResponse = fetch(settings.program + '.wasm').then((r) => counted(r, 'application/wasm'));
+  wasmResponse.catch(() => {});  // reported where it is used
+  // The script is fetched here, not imported by its address, so its bytes count on the bar.
+  const programModule = fetch(settings.program + '.js')
+    .then((r) => counted(r))
+    .then((r) => r.blob())
+    .then((b) => {
+      const url = URL.createObjectURL(new Blob([b], { type: 'text/javascript' }));
+      const done = () => URL.revokeObjectURL(url);
+      return import(url).then((m) => { done(); return m; }, (e) => { done(); throw e; });
+    });
+  // The assets in one bundle (scripts/web_site.py writes it): "ZPK1", the index's length, the
+  // index (JSON), then the files' bytes.
   function unpack(buffer) {
     const view = new DataView(buffer);
     if (buffer.byteLength < 8 || view.getUint32(0) !== 0x5a504b31) throw new Error(settings.assets + ': not a bundle');
@@ -842,26 +989,10 @@
     });
   }
   const assetsReady = fetch(settings.assets)
-    .then((r) => {
-      if (!r.ok) throw new Error(settings.assets + ': ' + r.status);
-      const total = Number(r.headers.get('Content-Length')) || 0;
-      if (!r.body || !total || r.headers.get('Content-Encoding')) return r.arrayBuffer();
-      // The bytes as they arrive, for the loading screen's bar.
-      const reader = r.body.getReader();
-      const whole = new Uint8Array(total);
-      let at = 0;
-      const more = () => reader.read().then(({ done, value }) => {
-        if (done) return whole.buffer.slice(0, at);
-        whole.set(value.subarray(0, Math.max(0, total - at)), at);
-        at += value.byteLength;
-        status.progress = Math.min(1, at / total);
-        return more();
-      });
-      return more();
-    })
+    .then((r) => counted(r))
+    .then((r) => r.arrayBuffer())
     .then(unpack);
-
-  // A browser that plays no Opus gets the sounds' WAV files instead (fetched only then).
+  // A browser that plays no Opus gets the sounds' WAV files instead, fetched only then.
   const playsOpus = (() => {
     try {
       return new Audio().canPlayType('audio/ogg; codecs=opus') !== '';
@@ -869,12 +1000,10 @@
       return false;
     }
   })();
-  function wavSounds() {
-    return Promise.all(settings.sounds.map((name) =>
-      fetch(name)
-        .then((r) => { if (!r.ok) throw new Error(name + ': ' + r.status); return r.arrayBuffer(); })
-        .then((b) => ['sounds/' + name.replace(/\.[0-9a-f]+\.wav$/, '.wav'), new Uint8Array(b)])));
-  }
+  const wavSounds = playsOpus ? Promise.resolve([]) : Promise.all(settings.sounds.map((name) =>
+    fetch(name)
+      .then((r) => { if (!r.ok) throw new Error(name + ': ' + r.status); return r.arrayBuffer(); })
+      .then((b) => ['sounds/' + name.replace(/\.[0-9a-f]+\.wav$/, '.wav'), new Uint8Array(b)])));
 
   function installAssets(files) {
     const work = [];
@@ -892,42 +1021,33 @@
         // Rasterised by the browser from the same file as on the desktop, at each scale asked for.
         const img = new Image();
         img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
-        work.push(img.decode().then(() => svgImages.set(path, img), () => console.warn('zerindel: ' + path + ' could not be read')));
+        work.push(img.decode().then(() => svgImages.set(path, img), () => log(path + ' could not be read')));
       }
     }
     return Promise.all(work);
   }
 
-  window.Module = {
+  const moduleArg = {
     canvas,
-    // The program's wasm under its hashed name.
-    locateFile: (path) => (path === 'zerindel.wasm' ? settings.program + '.wasm' : path),
     zg, za, zs, zp, portal,
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+    print: log,
+    printErr: log,
     onAbort: (what) => fail('the program stopped: ' + what),
-    onRuntimeInitialized() {
-      const s = canvasSize();
-      canvas.width = s.w;
-      canvas.height = s.h;
-      loadingScreen.start();
-      Promise.all([assetsReady, playsOpus ? [] : wavSounds()])
-        .then(([files, wavs]) => installAssets(files.concat(wavs)))
-        .then(() => {
-          status.loaded = true;
-          loadingScreen.stop();
-          Module.callMain([]);
-          status.started = true;
-          Module._web_focus(document.hidden ? 0 : 1);
-          sendSize();
-          keepForOffline();
-        })
+    locateFile: (path) => path,
+    instantiateWasm(imports, receive) {
+      wasmResponse
+        .then((r) => WebAssembly.instantiateStreaming(r, imports))
+        .then((made) => receive(made.instance, made.module))
         .catch((e) => fail('cannot load the game: ' + e.message));
+      return {};
     },
   };
 
-  // The portal build's loading screen: its look comes from the game (loadbar_callback), one
-  // property at a time; its image is a strip of four frames, a node that hops round a square.
+  // The portal's loading screen takes its look from the game (loadbar_callback), one property
+  // at a time. Until the program has arrived the page answers from its own copy of that look,
+  // the same values (the browser test checks that they agree); other builds show the game's
+  // violet. Its image is a strip of four frames, a node that hops round a square. Sizes are
+  // CSS pixels.
   const LOADING_FRAME = 96;
   const loadingImage = (() => {
     const c = makeCanvas(4 * LOADING_FRAME, LOADING_FRAME);
@@ -951,53 +1071,134 @@
     }
     return c;
   })();
+  const portalLook = {
+    image_rect: (ms, w, imageW) => [(Math.floor(ms / 500) % 4) * Math.floor(imageW / 4), 0, 0, 0],
+    background_color: () => '#79FEE7',
+    bar_background_color: () => '#79FEE7',
+    bar_foreground_color: () => '#009CFF',
+    bar_border_color: () => '#002B50',
+    bar_width: (ms, w) => Math.round(w * 0.6),
+    bar_height: () => 20,
+    bar_border_width: () => 2,
+    bar_offset: () => 0,
+  };
+  const plainLook = Object.assign({}, portalLook, {
+    background_color: () => '#7978FF',
+    bar_background_color: () => '#5F5ED8',
+    bar_foreground_color: () => '#FFFFFF',
+    bar_border_color: () => '#FFFFFF',
+  });
   const loadingScreen = {
     timer: 0,
+    started: 0,
+    portal: settings.config === 'Poki',
+    // One property of the look, from the game once it is there.
+    ask(name, ms, w, imageW) {
+      if (this.portal && Module && typeof Module._web_loadbar === 'function') {
+        const answer = Module.ccall('web_loadbar', 'number', ['string', 'number', 'number', 'number'], [name, ms, w, imageW]);
+        return JSON.parse(Module.UTF8ToString(answer));
+      }
+      const look = this.portal ? portalLook : plainLook;
+      return look[name] ? look[name](ms, w, imageW) : null;
+    },
+    draw() {
+      const ratio = pixelRatio();
+      const s = canvasSize();
+      if (canvas.width !== s.w || canvas.height !== s.h) {
+        canvas.width = s.w;
+        canvas.height = s.h;
+      }
+      const ctx = canvas.getContext('2d');
+      const w = s.w / ratio, h = s.h / ratio;  // CSS pixels
+      const ms = performance.now() - this.started;
+      const ask = (name) => this.ask(name, ms, w, loadingImage.width);
+      const barW = ask('bar_width'), barH = ask('bar_height'), border = ask('bar_border_width');
+      const [frameX] = ask('image_rect');
+      const x = (w - barW) / 2, y = h / 2 + ask('bar_offset');
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = ask('background_color');
+      ctx.fillRect(0, 0, w, h);
+      ctx.drawImage(loadingImage, frameX, 0, LOADING_FRAME, LOADING_FRAME, (w - LOADING_FRAME) / 2, y - LOADING_FRAME - 24, LOADING_FRAME, LOADING_FRAME);
+      ctx.fillStyle = ask('bar_border_color');
+      ctx.fillRect(x - border, y - border, barW + 2 * border, barH + 2 * border);
+      ctx.fillStyle = ask('bar_background_color');
+      ctx.fillRect(x, y, barW, barH);
+      ctx.fillStyle = ask('bar_foreground_color');
+      ctx.fillRect(x, y, barW * status.progress, barH);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (!status.loadingFrames++) status.loadingFirstMs = performance.now();
+    },
     start() {
-      if (typeof Module._web_loadbar !== 'function' || Module.UTF8ToString(Module._web_config()) !== 'Poki') return;
-      const draw = () => {
-        const ctx = canvas.getContext('2d');
-        const w = canvas.width, h = canvas.height;
-        const ask = (name) => JSON.parse(Module.UTF8ToString(Module.ccall('web_loadbar', 'number',
-          ['string', 'number', 'number', 'number'], [name, performance.now(), w, loadingImage.width])));
-        const barW = ask('bar_width'), barH = ask('bar_height'), border = ask('bar_border_width');
-        const [frameX] = ask('image_rect');
-        const x = (w - barW) / 2, y = h / 2 + ask('bar_offset');
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.fillStyle = ask('background_color');
-        ctx.fillRect(0, 0, w, h);
-        ctx.drawImage(loadingImage, frameX, 0, LOADING_FRAME, LOADING_FRAME, (w - LOADING_FRAME) / 2, y - LOADING_FRAME - 24, LOADING_FRAME, LOADING_FRAME);
-        ctx.fillStyle = ask('bar_border_color');
-        ctx.fillRect(x - border, y - border, barW + 2 * border, barH + 2 * border);
-        ctx.fillStyle = ask('bar_background_color');
-        ctx.fillRect(x, y, barW, barH);
-        ctx.fillStyle = ask('bar_foreground_color');
-        ctx.fillRect(x, y, barW * (status.progress || 0), barH);
-        status.loadingFrames = (status.loadingFrames || 0) + 1;
-        this.timer = requestAnimationFrame(draw);
+      this.started = performance.now();
+      canvas.dataset.state = 'loading';
+      const tick = () => {
+        this.draw();
+        this.timer = requestAnimationFrame(tick);
       };
-      draw();
+      tick();
     },
     stop() {
       cancelAnimationFrame(this.timer);
     },
   };
 
-  // For tests and for a person at the console: the game's state as the headless dump shows it.
-  window.zerindel = {
-    status,
-    portal,
-    config: () => Module.UTF8ToString(Module._web_config()),
-    dump() {
-      if (!status.started) return null;
-      return JSON.parse(Module.UTF8ToString(Module._web_dump()));
-    },
-    // A world point of the camera of view 0 in page (CSS) pixels.
-    toPage(d, x, y) {
-      const rect = canvas.getBoundingClientRect();
-      const px = d.port.x + (x - d.view.x) * d.port.w / d.view.w;
-      const py = d.port.y + (y - d.view.y) * d.port.h / d.view.h;
-      return [rect.left + px * rect.width / canvas.width, rect.top + py * rect.height / canvas.height];
-    },
-  };
+  // Drawn now, before the page's first paint, and every frame until the game starts.
+  loadingScreen.start();
+  const programReady = programModule
+    .then((m) => m.default(moduleArg))
+    .then((instance) => {
+      Module = instance;
+      status.programArrived = true;
+    });
+  Promise.all([programReady, assetsReady, wavSounds, portal.find()])
+    .then(([, files, wavs]) => installAssets(files.concat(wavs)))
+    .then(() => {
+      status.loaded = true;
+      // What the bar counted against what the build's list said there was (the browser test
+      // compares them); the bar ends full either way.
+      status.bytes = { listed: bytes.total, counted: bytes.done };
+      arrived(bytes.total - bytes.done);
+      loadingScreen.draw();
+      loadingScreen.stop();
+      const s = canvasSize();
+      canvas.width = s.w;
+      canvas.height = s.h;
+      Module.callMain([]);
+      status.started = true;
+      canvas.dataset.state = 'running';
+      portal.loadingFinished();
+      Module._web_focus(document.hidden ? 0 : 1);
+      sendSize();
+      keepForOffline();
+    })
+    .catch((e) => fail('cannot load the game: ' + e.message));
+
+  // For tests and for a person at the console, on the test build's page only (its script tag
+  // carries data-test-hook, and its program exports the dump): the game's state as the headless
+  // dump shows it.
+  if (script && 'testHook' in script.dataset) {
+    window.zerindel = {
+      status,
+      portal,
+      log: logLines,
+      module: () => Module,
+      config: () => Module.UTF8ToString(Module._web_config()),
+      dump() {
+        if (!status.started || typeof Module._web_dump !== 'function') return null;
+        return JSON.parse(Module.UTF8ToString(Module._web_dump()));
+      },
+      // A property of the loading screen's look: as the loading screen asks it (the game's
+      // answer once the program is there), and the page's own copy.
+      look: (name, ms, w, imageW) => [loadingScreen.ask(name, ms, w, imageW),
+                                      (loadingScreen.portal ? portalLook : plainLook)[name](ms, w, imageW)],
+      // A world point of the camera of view 0 in page (CSS) pixels.
+      toPage(d, x, y) {
+        const rect = canvas.getBoundingClientRect();
+        const px = d.port.x + (x - d.view.x) * d.port.w / d.view.w;
+        const py = d.port.y + (y - d.view.y) * d.port.h / d.view.h;
+        return [rect.left + px * rect.width / canvas.width, rect.top + py * rect.height / canvas.height];
+      },
+    };
+  }
 })();

@@ -12,7 +12,7 @@ const FILES = @FILES@;
 // site keep their own files.
 const PREFIX = 'zerindel ' + self.registration.scope + ' ';
 const CACHE = PREFIX + VERSION;
-const PAGE = './';
+const PAGE = @PAGE@;
 // A page that does not come in this time is answered from the cache: a phone on a weak signal
 // still starts the game.
 const PAGE_WAIT_MS = 4000;
@@ -44,7 +44,7 @@ self.addEventListener('fetch', (event) => {
   if (request.mode === 'navigate') {
     event.respondWith(fromNetworkInTime(request).catch((e) =>
       caches.open(CACHE)
-        .then((cache) => cache.match(PAGE))
+        .then((cache) => cache.match(request, { ignoreSearch: true }).then((kept) => kept || cache.match(PAGE)))
         .then((kept) => kept || Promise.reject(e))));
     return;
   }

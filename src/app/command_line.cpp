@@ -41,7 +41,7 @@ std::string usageText() {
          "  --frames N           quit after N frames\n"
          "  --screenshot FILE    write the last frame as a PNG when quitting\n"
          "  --room NAME          start on the screen NAME (Room_Creator, Room_Creator_Order, ...)\n"
-         "  --verbose            more detail in the log\n"
+         "  --verbose            the log on standard error too, with more detail\n"
          "  --sdk KEY=VALUE,...  how the simulated SDKs answer: reward=granted|denied|fail,\n"
          "                       consent=not-required|required|fail, capped=PLACEMENT, ready=0|1,\n"
          "                       signed-in=0|1, load=ok|fail, tracking=0..3, delay=FRAMES,\n"

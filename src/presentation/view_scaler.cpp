@@ -117,8 +117,8 @@ void ViewScaler_roomSafeZone() {
   s->y = rt().roomHeight() / 2.0;
   s->alignH = 1, s->alignV = 1;
   s->fixed = "safeZone";
-  s->W = rt().roomWidth();
-  s->H = rt().roomHeight();
+  s->W = s->zoneW = rt().roomWidth();
+  s->H = s->zoneH = rt().roomHeight();
   s->refit();
 }
 
@@ -127,8 +127,8 @@ void ViewScaler_customSafeZone(double X, double Y, double width, double height) 
   s->x = X, s->y = Y;
   s->alignH = 1, s->alignV = 1;
   s->fixed = "safeZone";
-  s->W = width;
-  s->H = height;
+  s->W = s->zoneW = width;
+  s->H = s->zoneH = height;
   s->refit();
 }
 
@@ -264,6 +264,20 @@ void ViewScaler_controller() {
   r.graphics().setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
 }
 
+void fitViewToHost() {
+  Runtime& r = rt();
+  ViewScaler* s = live();
+  if (!s) return;
+  if (s->fixed == "safeZone") {
+    s->W = s->zoneW;
+    s->H = s->zoneH;
+  }
+  s->refit();
+  r.graphics().setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
+  for (Entity* e : r.each<Entity>())
+    if (auto* anchored = dynamic_cast<ViewAnchored*>(e)) anchored->placeInView();
+}
+
 void window_set_size_callback(std::string_view text) {
   Runtime& r = rt();
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -290,13 +304,14 @@ void window_set_size_callback(std::string_view text) {
     win->setSize(iw, ih);
     win->setPosition(static_cast<int>(std::lround(*px)), static_cast<int>(std::lround(*py)));
   }
-  // The port takes the new size at once, keeping the view's shape, so the game never shows
-  // stretched; the drawing surface follows the window at the next frame.
-  r.fitPortToWindow();
+  // The view refits to the new shape at once; the drawing surface follows the window at the
+  // next frame. A host whose window keeps its size (a desktop refusing it) changes nothing.
+  r.noticeHostShape();
 }
 
 void installViewScaler(Runtime& runtime) {
   runtime.addRoomStartHook([] { ViewScaler_controller(); });
+  runtime.addHostShapeHook([] { fitViewToHost(); });
   runtime.addHostCall("window_set_size_callback",
                       [](std::string_view text) { window_set_size_callback(text); });
 }

@@ -34,6 +34,19 @@ class ViewScaler : public Entity {
   double W = 0, H = 0;     // the view's size after a refit (in "safeZone", before: the zone)
   double offsetX = 0, offsetY = 0;
   std::optional<double> K_WH;  // host width / host height at the last refit
+
+  // The zone a "safeZone" fit keeps visible, as it was asked for: a refit overwrites W and H
+  // with the view's size, and a new host shape must fit the zone, not the last view.
+  double zoneW = 0, zoneH = 0;
+};
+
+// A kind placed against the view's edges (a header button, the language button, the tools' way
+// back). It places itself when it is made and again, by the same code, whenever the view refits
+// to a new host shape, so it stands where a screen started at that shape would put it.
+class ViewAnchored {
+ public:
+  virtual ~ViewAnchored() = default;
+  virtual void placeInView() = 0;
 };
 
 // The one scaler, or null. It is cleared when the scaler ends.
@@ -80,13 +93,19 @@ double mouse_gui_y();
 // takes the view's size (one GUI unit is one world unit; the GUI origin is the view's top-left).
 void ViewScaler_controller();
 
+// The host took a new shape in the middle of a screen (a resized window, F11, a turned phone):
+// the view refits at once by the rule of the screen start (keeping the anchor, so a scrolled
+// view stays scrolled), the GUI layer takes the view's size, and every ViewAnchored entity
+// places itself again. The board, the path, popups and alarms are not touched.
+void fitViewToHost();
+
 // The web host's resize request, a JSON object text with "w", "h" (pixels) and "x", "y" (the
-// window position). The window and its drawing surface take the new size at once, and the
-// view is shown in it undistorted; the view itself refits at the next screen start. Text that is
-// not such an object is ignored; a size outside 1 to 16384 or a position that is not a finite
-// number changes nothing and logs one line.
+// window position). The window and its drawing surface take the new size, and the view refits
+// to it at once (fitViewToHost). Text that is not such an object is ignored; a size
+// outside 1 to 16384 or a position that is not a finite number changes nothing and logs one line.
 void window_set_size_callback(std::string_view text);
 
-// Makes the controller run at every screen start of `runtime` and offers the host's request as
-// the host call "window_set_size_callback". Once per runtime, before its first screen.
+// Makes the controller run at every screen start of `runtime`, the view refit whenever the host
+// changes shape, and offers the host's request as the host call "window_set_size_callback".
+// Once per runtime, before its first screen.
 void installViewScaler(Runtime& runtime);

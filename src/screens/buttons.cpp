@@ -31,6 +31,14 @@ void drawCentered(Graphics& g, SpriteId s, int frame, double x, double y, double
   g.drawSprite(s, frame, x + ox, y + oy, xs, ys, angle, tint, alpha);
 }
 
+void drawWhiteText(Graphics& g, double x, double y, std::string_view text, Font font, HAlign h, VAlign v) {
+  g.setColor(colors_basic::white);
+  g.setAlpha(1);
+  g.setTextShadow(true);
+  g.text(x, y, text, font, h, v);
+  g.setTextShadow(false);
+}
+
 void ScreenImage::onCreate() {
   sprite = screenSprite(imageName());
 }

@@ -20,6 +20,11 @@ SpriteId screenSprite(std::string_view name);
 void drawCentered(Graphics& g, SpriteId s, int frame, double x, double y, double xs = 1, double ys = 1,
                   double angle = 0, Color tint = colors_basic::white, double alpha = 1);
 
+// White text on a palette fill (a header, a button, a tile), over a soft dark shadow so it reads
+// on the lighter palettes too.
+void drawWhiteText(Graphics& g, double x, double y, std::string_view text, Font font,
+                   HAlign h = HAlign::Center, VAlign v = VAlign::Middle);
+
 // A button or tile drawn from its own image (the white rounded panel unless a kind names
 // another) at its scale and pressed on that image. Its box is centred on its position; while
 // the art has no such image it keeps the panel's size, so the button can still be pressed.

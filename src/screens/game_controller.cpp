@@ -1,5 +1,7 @@
 #include "screens/game_controller.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "board/choose_node.h"
@@ -46,7 +48,7 @@ void Game_Controller::onCreate() {
   // before the screen's entities are made.
   Runtime& r = runtime();
   const double w = r.roomWidth(), h = r.roomHeight();
-  r.create<Game_Back>(70, ViewScaler_getTop() + 100, 0);
+  r.create<Game_Back>(0, 0, 0);  // it places itself on the header
   r.create<Game_ReDo>(w / 2 - 180, h - 200, 0);
   r.create<Game_Restart>(w / 2, h - 200, 0);
   r.create<Game_Hint>(w / 2 + 180, h - 200, 0);
@@ -100,9 +102,8 @@ void Game_Controller::onDraw() {
   g.setAlpha(1);
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
-  g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
-         Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
+                Font::Font_50);
 }
 
 void Game_Controller::onCleanUp() {
@@ -118,6 +119,12 @@ void Game_Back::onCreate() {
   color = colors.c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
+  placeInView();
+}
+
+void Game_Back::placeInView() {
+  x = 70;
+  y = ViewScaler_getTop() + 100;
 }
 
 void Game_Back::onPressedOnImage() {
@@ -185,6 +192,10 @@ void Game_Options::onCreate() {
   color = colors.c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
+  placeInView();
+}
+
+void Game_Options::placeInView() {
   x = ViewScaler_getRight() - 70;
   y = ViewScaler_getTop() + 100;
 }
@@ -202,8 +213,10 @@ void Game_DONE::onCreate() {
   LifeCycle_Level_Success();
   LifeCycle_GamePlay_End();
   text_button = Trans("next");
+  allSolved = runtime().level >= levelCount();
   Sound_Adapter_play(kSoundLevelComplete);
   star_ = screenSprite("Spr_Game_Star");
+  madeIn_ = runtime().frameCount();
   title_ = screenSprite("Spr_Game_Title");
 }
 
@@ -221,7 +234,36 @@ void Game_DONE::onDraw() {
   drawCentered(g, title_, 0, x, y + 130);
   g.setAlpha(1);
   g.setColor(color);
-  g.text(x, y + 130, Trans("message_win"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  const std::string ribbon = ribbonText();
+  const Font font = g.measureText(ribbon, Font::Font_50).w > kRibbonText ? Font::Font_30 : Font::Font_50;
+  g.text(x, y + 130, ribbon, font, HAlign::Center, VAlign::Middle);
+  drawBurst(g);
+}
+
+std::string Game_DONE::ribbonText() const {
+  return Trans(allSolved ? "all_solved" : "message_win");
+}
+
+void Game_DONE::drawBurst(Graphics& g) const {
+  const double age = static_cast<double>(runtime().frameCount() - madeIn_);
+  if (age >= kBurstFrames) return;
+  const double t = age / kBurstFrames;
+  const double out = 1 - (1 - t) * (1 - t);  // fast at first, slowing as it spreads
+  const double cx = x, cy = y - 200;
+  for (int i = 0; i < kBurstStars; ++i) {
+    // Evenly round, every other star a little nearer and smaller, each turning as it flies.
+    const double a = (i + 0.5) * 2 * std::numbers::pi / kBurstStars;
+    const double reach = kBurstReach * (i % 2 ? 0.72 : 1.0) * out;
+    const double scale = (i % 2 ? 0.07 : 0.1) * (1 - 0.4 * t);
+    drawCentered(g, star_, 0, cx + std::cos(a) * reach, cy + std::sin(a) * reach, scale, scale,
+                 200 * t + 25 * i, colors_basic::white, 1 - t * t);
+  }
+}
+
+void Game_DONE::dumpFields(nlohmann::ordered_json& out) const {
+  Popup::dumpFields(out);
+  out["ribbon"] = ribbonText();
+  out["burst"] = runtime().frameCount() - madeIn_ < static_cast<std::uint64_t>(kBurstFrames);
 }
 
 void Game_DONE::onClose() {

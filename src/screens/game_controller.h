@@ -1,6 +1,7 @@
 #pragma once
 #include "board/solved_listener.h"
 #include "platform/core/runtime.h"
+#include "presentation/view_scaler.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
@@ -26,12 +27,13 @@ class Game_Controller : public SolvedListener {
   void recolor();
 };
 
-// Back to the levels screen; a left arrow.
-class Game_Back : public Parent_image_Centered {
+// Back to the levels screen; a left arrow, on the header.
+class Game_Back : public Parent_image_Centered, public ViewAnchored {
  public:
   std::string_view kind() const override { return "Game_Back"; }
   void onCreate() override;
   void onPressedOnImage() override;
+  void placeInView() override;  // x 70, 100 below the view's top
 };
 
 // Undo one move.
@@ -62,25 +64,40 @@ class Game_Hint : public Button_Icon {
 };
 
 // Opens the game options popup; at the header's right end.
-class Game_Options : public Parent_image_Centered {
+class Game_Options : public Parent_image_Centered, public ViewAnchored {
  public:
   std::string_view kind() const override { return "Game_Options"; }
   void onCreate() override;
   void onPressedOnImage() override;
+  void placeInView() override;  // 70 in from the view's right, 100 below its top
 };
 
-// The level-complete popup: it records the level, and its closing moves on to the next one.
+// The level-complete popup: it records the level, and its closing moves on to the next one. A
+// burst of small stars flies out of its big star as it opens; after the last level its ribbon
+// says that every level is solved.
 class Game_DONE : public Popup {
  public:
+  static constexpr int kBurstFrames = 50;
+  static constexpr int kBurstStars = 14;
+  static constexpr double kBurstReach = 330;  // how far the stars fly from the big star
+  static constexpr double kRibbonText = 580;  // the widest text the ribbon holds in Font_50
+
   std::string_view kind() const override { return "Game_DONE"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
   void onCreate() override;
   void onDraw() override;
+
+  // The ribbon's text: "all solved" after the last level, else the praise.
+  std::string ribbonText() const;
+  bool allSolved = false;
 
  protected:
   void onClose() override;
 
  private:
+  void drawBurst(Graphics& g) const;
   SpriteId star_ = 0, title_ = 0;
+  std::uint64_t madeIn_ = 0;
 };
 
 // What the game screen's start creates.

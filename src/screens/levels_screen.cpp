@@ -29,7 +29,7 @@ void Levels_Controller::onCreate() {
   pages_num = (levelCount() + figures_per_page - 1) / figures_per_page;
   // The back button stands from the screen's first frame, before the first page takes its
   // colour from it.
-  runtime().create<Levels_Back>(50, ViewScaler_getTop() + 100, -1);
+  runtime().create<Levels_Back>(0, 0, -1);  // it places itself on the header
   create_levels();
 }
 
@@ -78,8 +78,7 @@ void Levels_Controller::onDraw() {
   g.setAlpha(1);
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + 200, false);
-  g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("levels"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("levels"), Font::Font_50);
   g.setColor(colors.c1);
   g.text(runtime().roomWidth() / 2.0, kPageButtonsY, std::to_string(page) + " - " + std::to_string(pages_num),
          Font::Font_50, HAlign::Center, VAlign::Middle);
@@ -109,8 +108,7 @@ void Levels_Level::onDraw() {
   else if (!current)
     drawCentered(g, lock_, 0, x, y + 40);
   g.setAlpha(1);
-  g.setColor(colors_basic::white);
-  g.text(x, y - 50, std::to_string(level), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, x, y - 50, std::to_string(level), Font::Font_50);
 }
 
 void Levels_Level::onPressedOnImage() {
@@ -164,6 +162,12 @@ void Levels_Back::onCreate() {
   Parent_image_Centered::onCreate();
   // It stands 50 from the canvas's edge: at 3.2 x 3.2 its panel still lies wholly inside.
   imageXscale = imageYscale = 3.2;
+  placeInView();
+}
+
+void Levels_Back::placeInView() {
+  x = 50;
+  y = ViewScaler_getTop() + 100;
 }
 
 void Levels_Back::onPressedOnImage() {

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "platform/core/runtime.h"
+#include "presentation/view_scaler.h"
 #include "screens/buttons.h"
 
 // The levels screen: the levels of the order in pages of 20 tiles, five rows of four.
@@ -63,11 +64,12 @@ class Levels_Page_Next : public ScreenImage {
 };
 
 // Back to the menu; a left arrow on a white panel in the header.
-class Levels_Back : public Parent_image_Centered {
+class Levels_Back : public Parent_image_Centered, public ViewAnchored {
  public:
   std::string_view kind() const override { return "Levels_Back"; }
   void onCreate() override;
   void onPressedOnImage() override;
+  void placeInView() override;  // x 50, 100 below the view's top
 };
 
 void startLevelsRoom(Runtime& r);

@@ -59,11 +59,11 @@ void Menu_controller::onCreate() {
     r.create<Goto_Creator>(w / 2 - 250, 1800, 0);
     r.create<Goto_Creator_Order>(w / 2 + 250, 1800, 0);
   }
-  for (const DecorPoint& p : kDecor) {
-    const double px = p.fromRight ? ViewScaler_getRight() - p.dx : ViewScaler_getLeft() + p.dx;
-    r.create<Menu_Decoretive_Node>(px, ViewScaler_getTop() + p.dy, 0,
-                                   [&](Menu_Decoretive_Node& n) { n.group = p.group; });
-  }
+  for (const DecorPoint& p : kDecor)
+    r.create<Menu_Decoretive_Node>(0, 0, 0, [&](Menu_Decoretive_Node& n) {
+      n.group = p.group;
+      n.inView = Menu_Decoretive_Node::ViewOffset{p.dx, p.dy, p.fromRight};
+    });
   color = colors.c1;
 }
 
@@ -82,8 +82,7 @@ void Menu_controller::onDraw() {
   g.setAlpha(1);
   g.setColor(color);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + 200, false);
-  g.setColor(colors_basic::white);
-  g.text(ViewScaler_getCenter(), top + 100, Trans("title"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("title"), Font::Font_50);
 }
 
 void Menu_controller::onCleanUp() {
@@ -112,8 +111,7 @@ void Goto_Levels::onDraw() {
   const Rect b = *imageBox();
   drawCentered(g, play_, 0, b.x + 50, y);
   g.setAlpha(1);
-  g.setColor(colors_basic::white);
-  g.text(x + 50, y, Trans("play"), Font::Font_50, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, x + 50, y, Trans("play"), Font::Font_50);
 }
 
 void Goto_Levels::onPressedOnImage() {
@@ -227,9 +225,14 @@ void Goto_Creator_Order::onAct() {
 void Goto_menu::onCreate() {
   Button_Icon::onCreate();
   imageBlend = colors_basic::grey;
+  placeInView();
 }
 
 void Goto_menu::onStep() {
+  placeInView();  // a tool may move the view
+}
+
+void Goto_menu::placeInView() {
   x = ViewScaler_getRight() - kInset;
   y = ViewScaler_getBottom() - kInset;
 }
@@ -242,6 +245,13 @@ void Goto_menu::onAct() {
 
 void Menu_Decoretive_Node::onCreate() {
   alarm[0] = 1;
+  placeInView();
+}
+
+void Menu_Decoretive_Node::placeInView() {
+  if (!inView) return;
+  x = inView->fromRight ? ViewScaler_getRight() - inView->dx : ViewScaler_getLeft() + inView->dx;
+  y = ViewScaler_getTop() + inView->dy;
 }
 
 void Menu_Decoretive_Node::onAlarm(int index) {
@@ -273,6 +283,5 @@ void startMenuRoom(Runtime& r) {
 }
 
 void placeGotoMenu(Runtime& r) {
-  r.create<Goto_menu>(ViewScaler_getRight() - Goto_menu::kInset, ViewScaler_getBottom() - Goto_menu::kInset,
-                      0);
+  r.create<Goto_menu>(0, 0, 0);  // it places itself in the view's corner
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "presentation/view_scaler.h"
 #include "screens/buttons.h"
 
 // The menu: the title, the endless demonstration of figure 50, Play and the icon buttons.
@@ -131,21 +133,23 @@ class Goto_Creator_Order : public Tool_Pill {
 // Back to the menu from a tool screen; it acts when the button is pressed and released over
 // it. It keeps to the view's bottom-right corner, clear of the tools' own texts, even when a
 // tool moves the view.
-class Goto_menu : public Release_Button {
+class Goto_menu : public Release_Button, public ViewAnchored {
  public:
   static constexpr double kInset = 90;
 
   std::string_view kind() const override { return "Goto_menu"; }
   void onCreate() override;
   void onStep() override;
+  void placeInView() override;  // kInset in from the view's bottom-right corner
 
  protected:
   std::string_view imageName() const override { return "Spr_Button_Menu"; }
   void onAct() override;
 };
 
-// A decorative node of the menu: lines to the other nodes of its group, nothing else.
-class Menu_Decoretive_Node : public Entity {
+// A decorative node of the menu: lines to the other nodes of its group, nothing else. The
+// menu's nodes stand on the header, at offsets from the view's top-left or top-right corner.
+class Menu_Decoretive_Node : public Entity, public ViewAnchored {
  public:
   static constexpr double kLineWidth = 13;
   static constexpr double kAlpha = 0.3;
@@ -156,8 +160,17 @@ class Menu_Decoretive_Node : public Entity {
   void onAlarm(int index) override;
   void onDraw() override;
 
+  void placeInView() override;
+
   int group = 1;
   std::vector<Menu_Decoretive_Node*> array;
+  // Where it stands against the view, when the layout placed it so: dx in from the left edge
+  // (or the right one), dy below the top.
+  struct ViewOffset {
+    double dx, dy;
+    bool fromRight;
+  };
+  std::optional<ViewOffset> inView;
 };
 
 void startMenuRoom(Runtime& r);

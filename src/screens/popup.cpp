@@ -1,5 +1,6 @@
 #include "screens/popup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,6 +54,13 @@ bool Popup::guarded() const {
   return runtime().frameCount() - madeInFrame_ < static_cast<std::uint64_t>(kInputGuard);
 }
 
+double Popup::openingScale() const {
+  const double age = static_cast<double>(runtime().frameCount() - madeInFrame_);
+  const double t = std::clamp(age / kOpeningFrames, 0.0, 1.0);
+  const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
+  return kOpeningScale + (1 - kOpeningScale) * eased;
+}
+
 void Popup::onStep() {
   if (closed_) return;
   const std::uint64_t age = runtime().frameCount() - madeInFrame_;
@@ -91,6 +99,8 @@ void Popup::onDraw() {
   g.setAlpha(kDimAlpha);
   g.rectangle(ViewScaler_getLeft(), ViewScaler_getTop(), ViewScaler_getRight(), ViewScaler_getBottom(),
               false);
+  // The frame and all the popup draws after it grow into place.
+  applyOpeningZoom(g);
   g.setAlpha(1);
   g.drawSprite(sprite, 0, x, y, frameXscale, frameYscale);
   const Rect box = frameBox();
@@ -98,8 +108,7 @@ void Popup::onDraw() {
   g.text(x, box.y + kTitleBelowTop, text, Font::Font_50, HAlign::Center, VAlign::Middle);
   if (!text_button.empty()) {
     g.drawSprite(g.sprite("Spr_9slice"), 0, buttonX(), buttonY(), kButtonXscale, kButtonYscale, 0, color);
-    g.setColor(colors_basic::white);
-    g.text(buttonX(), buttonY(), text_button, Font::Font_50, HAlign::Center, VAlign::Middle);
+    drawWhiteText(g, buttonX(), buttonY(), text_button, Font::Font_50);
   }
 }
 

@@ -28,6 +28,8 @@ class Popup : public Entity {
   static constexpr int kInputGuard = 3;          // frames in which no press is tested
   static constexpr double kFrameScale = 28;      // both ways; derived kinds may change the vertical
   static constexpr double kButtonReach = 200;    // a press this near the button's centre hits it
+  static constexpr int kOpeningFrames = 12;      // it grows into place over 200 ms
+  static constexpr double kOpeningScale = 0.7;   // from this fraction of its size
   static constexpr double kTitleBelowTop = 100;  // the title's centre below the frame's top edge
 
   std::string_view kind() const override { return "Popup"; }
@@ -53,6 +55,10 @@ class Popup : public Entity {
   // frame the popup was made in, whichever part of a frame made it, so every popup takes its
   // first press in its fourth frame.
   bool guarded() const;
+  // How large the popup draws this frame as it opens: kOpeningScale growing to 1, easing out.
+  virtual double openingScale() const;
+  // Draws what comes next at the popup's opening scale, about its centre.
+  void applyOpeningZoom(Graphics& g) const { g.setWorldZoom(openingScale(), x, y); }
 
   // The scaled frame image's box, in world units.
   Rect frameBox() const;

@@ -19,6 +19,8 @@ class Popup_Review : public Popup {
   // The title in the popup's colour on the white frame, as every popup's title, and the stars
   // in their own gold.
   void onDrawGui() override;
+  // Its title and stars live on the GUI layer, which does not zoom: it opens at full size.
+  double openingScale() const override { return 1; }
 
   // Carries out the review, then closes the popup.
   void userEvent0();

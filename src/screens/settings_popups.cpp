@@ -169,10 +169,12 @@ bool Translator_flag::current() const {
 }
 
 void Translator_flag::onDraw() {
+  const Translator_Popup* chooser = runtime().first<Translator_Popup>();
+  // The flags grow into place with their chooser.
+  if (chooser) chooser->applyOpeningZoom(runtime().graphics());
   drawImage();
   if (!current()) return;
   // Size alone is easy to miss: the current flag is ringed as well, in the chooser's colour.
-  const Translator_Popup* chooser = runtime().first<Translator_Popup>();
   const Color tint = chooser ? chooser->color : colors.c1;
   drawCentered(runtime().graphics(), ring_, 0, x, y, imageXscale, imageYscale, 0, tint);
 }
@@ -207,13 +209,16 @@ void Translator_button::onCreate() {
     r.storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
   }
   alarm[0] = 1;
-  x = ViewScaler_getLeft() + kCorner;
-  y = ViewScaler_getTop() + kCorner;
+  placeInView();
 }
 
 void Translator_button::onAlarm(int index) {
   if (index != 0) return;
   alarm[0] = 1;
+  placeInView();
+}
+
+void Translator_button::placeInView() {
   x = ViewScaler_getLeft() + kCorner;
   y = ViewScaler_getTop() + kCorner;
 }
@@ -229,6 +234,5 @@ std::optional<Rect> Translator_button::pressArea() const {
 void Translator_button::onDraw() {
   Graphics& g = runtime().graphics();
   g.setAlpha(1);
-  g.setColor(colors_basic::white);
-  g.text(x, y, Translator_ISO_639, Font::Font_30, HAlign::Center, VAlign::Middle);
+  drawWhiteText(g, x, y, Translator_ISO_639, Font::Font_30);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "presentation/view_scaler.h"
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
@@ -95,7 +96,7 @@ void rescaleFlags();
 
 // The current language's code in the view's top-left corner; a press near it opens the
 // chooser, which also opens by itself on the very first start.
-class Translator_button : public Entity {
+class Translator_button : public Entity, public ViewAnchored {
  public:
   static constexpr double kCorner = 30;
 
@@ -104,6 +105,7 @@ class Translator_button : public Entity {
   void onAlarm(int index) override;
   void onPressedOnImage() override;
   void onDraw() override;
+  void placeInView() override;  // kCorner in from the view's top-left corner
   // A touch target about the code it shows.
   std::optional<Rect> pressArea() const override;
 };

@@ -7,12 +7,12 @@
 
 std::optional<std::filesystem::path> toolOutputFolder(const std::string& sub) {
   Runtime& r = rt();
-  auto* files = dynamic_cast<FileStorage*>(r.services().storage);
-  if (!files) {
+  std::optional<std::filesystem::path> data = r.services().storage->folderOnDisk();
+  if (!data) {
     r.log("tools: no data folder to write " + sub + " into (records are kept in memory)");
     return std::nullopt;
   }
-  std::filesystem::path folder = files->folder() / sub;
+  std::filesystem::path folder = *data / sub;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {

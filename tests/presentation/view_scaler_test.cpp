@@ -96,11 +96,12 @@ TEST(ViewScaler, MoveChangesThePositionAndNeverTheSize) {
   EXPECT_EQ(h.view(), (Rect{700 - 1000, 300 - 1000, 2000, 2000}));
   EXPECT_DOUBLE_EQ(ViewScaler_getX(), 700);
   EXPECT_DOUBLE_EQ(ViewScaler_getY(), 300);
-  // A host that changed shape meanwhile does not resize the view on a move.
+  // After the host changed shape the view refitted; a move keeps that size.
   h.driver->host(300, 900);
+  const Rect refitted = h.view();
   ViewScaler_move(0, 0);
-  EXPECT_DOUBLE_EQ(h.view().w, 2000);
-  EXPECT_DOUBLE_EQ(h.view().h, 2000);
+  EXPECT_DOUBLE_EQ(h.view().w, refitted.w);
+  EXPECT_DOUBLE_EQ(h.view().h, refitted.h);
 }
 
 TEST(ViewScaler, FitModesAndAlignments) {
@@ -172,18 +173,30 @@ TEST(ViewScaler, AHostOfNoHeightKeepsTheView) {
   EXPECT_FALSE(ViewScaler_Tessaro->K_WH.has_value());
 }
 
-// The window changes shape between screen starts: the same view shows whole and undistorted at
-// once, and refits to the new shape at the next screen start.
-TEST(ViewScaler, AResizedHostShowsTheSameViewUndistortedUntilTheNextScreen) {
+// The window changes shape in the middle of a screen: the view refits to the new shape at once,
+// as the next screen start would fit it, about the anchor it had (a scrolled view stays scrolled).
+TEST(ViewScaler, AResizedHostRefitsTheViewAtOnce) {
   Host h(800, 800);
   h.driver->host(1600, 400);
-  EXPECT_EQ(h.view(), (Rect{-500, 0, 2000, 2000}));
-  EXPECT_EQ(h.port(), (Rect{600, 0, 400, 400}));
-  EXPECT_DOUBLE_EQ(h.port().w / h.port().h, h.view().w / h.view().h);
+  EXPECT_EQ(h.view(), (Rect{-3500, 0, 8000, 2000}));
+  EXPECT_EQ(h.port(), (Rect{0, 0, 1600, 400}));
+  EXPECT_DOUBLE_EQ(h.r().graphics().guiWidth(), 8000);
+  EXPECT_DOUBLE_EQ(h.r().graphics().guiHeight(), 2000);
+  EXPECT_DOUBLE_EQ(*ViewScaler_Tessaro->K_WH, 4);
   h.r().gotoRoom("Room_B");
   h.driver->frames(1);
   EXPECT_EQ(h.view(), (Rect{-3500, 0, 8000, 2000}));
-  EXPECT_EQ(h.port(), (Rect{0, 0, 1600, 400}));
+  // Back and forth: the zone is fitted each time, not the last view.
+  ViewScaler_move(700, 1000);
+  h.driver->host(800, 800);
+  EXPECT_EQ(h.view(), (Rect{700 - 1000, 0, 2000, 2000}));
+  h.driver->host(400, 1600);
+  EXPECT_EQ(h.view(), (Rect{700 - 500, -1000, 1000, 4000}));
+  // A minimised window keeps the view until it has an area again.
+  h.driver->host(0, 0);
+  EXPECT_EQ(h.view(), (Rect{700 - 500, -1000, 1000, 4000}));
+  h.driver->host(800, 800);
+  EXPECT_EQ(h.view(), (Rect{700 - 1000, 0, 2000, 2000}));
 }
 
 TEST(ViewScaler, TheHostsResizeRequest) {
@@ -208,22 +221,23 @@ TEST(ViewScaler, TheHostsResizeRequest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    h.driver->window().resize(800, 800);
-    h.r().fitPortToWindow();
+    h.driver->host(800, 800);
     h.driver->log().takeRecent();
     ASSERT_TRUE(h.r().hostCall("window_set_size_callback", c.text));
     const int w = h.driver->window().width(), hh = h.driver->window().height();
     if (c.applies) {
       EXPECT_EQ(w, 600);
       EXPECT_EQ(hh, 300);
-      EXPECT_EQ(h.port(), (Rect{150, 0, 300, 300}));  // the square view, whole, in the new window
+      // The view refits to the new shape at once and fills the new window.
+      EXPECT_EQ(h.view(), (Rect{-1500, 0, 4000, 2000}));
+      EXPECT_EQ(h.port(), (Rect{0, 0, 600, 300}));
     } else {
       EXPECT_EQ(w, 800);
       EXPECT_EQ(hh, 800);
+      EXPECT_EQ(h.view(), view);
       EXPECT_EQ(h.port(), (Rect{0, 0, 800, 800}));
     }
     EXPECT_EQ(h.driver->log().takeRecent().size(), c.logs ? 1u : 0u);
-    EXPECT_EQ(h.view(), view);  // the camera refits at the next screen start only
   }
   h.r().hostCall("window_set_size_callback", R"({"w": 600, "h": 300, "x": 10, "y": 20})");
   EXPECT_EQ(h.driver->window().positionX(), 10);

@@ -321,7 +321,7 @@ TEST(PopupScreens, OptionsOverABoardInAWideAndATallWindow) {
     ASSERT_GT(ey, 960 - 448 + 120);
     EXPECT_FALSE(near(pixel(s, ex, ey), colors_basic::white));
     s.open();
-    s.frames(2);
+    s.frames(Popup::kOpeningFrames);  // grown into place
     EXPECT_TRUE(near(pixel(s, ex, ey), colors_basic::white));
     ASSERT_TRUE(s.driver->screenshot((dir / win.name).string()));
     const Color c1 = paletteAt(2).c1;

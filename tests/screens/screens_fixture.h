@@ -28,8 +28,9 @@ struct GameSetup {
   bool languageAsked = true;  // the first-start chooser has been shown before
   std::string language;       // a stored language; "" leaves English
   bool draw = false;
-  std::string dataDir;         // "" keeps the records in memory
-  nlohmann::json gameOptions;  // a stored game options record; null writes none
+  std::string dataDir;                 // "" keeps the records in memory
+  nlohmann::json gameOptions;          // a stored game options record; null writes none
+  int windowW = 1080, windowH = 1920;  // the host's size in pixels
 };
 
 class Game {
@@ -42,6 +43,8 @@ class Game {
     o.config = s.config;
     o.draw = s.draw;
     o.dataDir = s.dataDir;
+    o.windowW = s.windowW;
+    o.windowH = s.windowH;
     driver_ = std::make_unique<HeadlessDriver>(o, registerScreens, "");
     Storage& st = driver_->storage();
     if (s.languageAsked) st.saveMap(kLanguageAskedFile, nlohmann::json::object());

@@ -125,7 +125,7 @@ TEST(LanguageChooser, TheCurrentFlagIsRingedInTheChoosersColour) {
   Game g(s);
   g.frames(2);
   g.click(30, 30);
-  g.frames(4);
+  g.frames(Popup::kOpeningFrames);  // grown into place
   Translator_Popup* p = g.get<Translator_Popup>();
   ASSERT_NE(p, nullptr);
   const std::string shot = std::string(ZERINDEL_BINARY_DIR) + "/test_data/chooser_ring.png";

@@ -33,3 +33,26 @@ for renderer in software gl; do
   fi
   [[ -f $tmp/data/log.txt ]] || { echo "FAIL ($renderer): no log.txt in the data folder"; exit 1; }
 done
+
+# A machine whose sound server is not there (or whose sound driver is missing) plays silent:
+# the game starts, runs and exits 0, with one line in the log and nothing on standard error.
+for driver in pulseaudio pipewire none; do
+  rm -rf "$tmp/data"
+  SDL_AUDIODRIVER=$driver PULSE_SERVER=unix:$tmp/no-such-server timeout 60 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zerindel" --data-dir "$tmp/data" --frames 20 \
+    --window 540x960 2>"$tmp/stderr"
+  code=$?
+  [[ $code -eq 0 ]] || { echo "FAIL (SDL_AUDIODRIVER=$driver): exit $code: $(head -c 300 "$tmp/stderr")"; exit 1; }
+  n=$(grep -c "^audio: no sound" "$tmp/data/log.txt")
+  [[ $n -eq 1 ]] || { echo "FAIL (SDL_AUDIODRIVER=$driver): $n lines about the sound in the log, not 1"; exit 1; }
+  [[ ! -s $tmp/stderr ]] || { echo "FAIL (SDL_AUDIODRIVER=$driver): a normal run wrote to standard error: $(head -c 300 "$tmp/stderr")"; exit 1; }
+done
+
+# The reminders the desktop build schedules go to the log file; standard error hears them only
+# with --verbose.
+rm -rf "$tmp/data"
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zerindel" --data-dir "$tmp/data" --frames 5 \
+  --window 540x960 --verbose 2>"$tmp/stderr"
+grep -q "^reminder notification_day_1 " "$tmp/data/log.txt" || { echo "FAIL: no reminder in log.txt"; exit 1; }
+grep -q "^reminder notification_day_1 " "$tmp/stderr" || { echo "FAIL: --verbose does not show the reminders"; exit 1; }
+exit 0

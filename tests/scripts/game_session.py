@@ -5,8 +5,9 @@ import sys
 
 
 class Session:
-    def __init__(self, game, data, *options):
-        self.p = subprocess.Popen([game, "--headless", "--data-dir", data, *options, "--script", "-"],
+    def __init__(self, game, data, *options, prefix=()):
+        # prefix: a command the game runs under (setpriv, to run as another user)
+        self.p = subprocess.Popen([*prefix, game, "--headless", "--data-dir", data, *options, "--script", "-"],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.calls = []  # every SDK call of the launch, gathered from the dumps
 

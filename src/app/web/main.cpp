@@ -12,6 +12,7 @@
 #include "app/screen_table.h"
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/headless/graphics_recorder.h"
 #include "platform/web/web_graphics.h"
 #include "platform/web/web_sdks.h"
@@ -32,7 +33,8 @@ struct WebGame {
   WebGraphics graphics{&log, "/assets"};
   GraphicsRecorder recorder{graphics};  // the texts of each frame, for the page's test hook
   WebAudio audio;
-  LocalStorage storage{&log};
+  LocalStorage localStorage{&log};
+  KeepingStorage storage{localStorage, &log};
   WebClipboard clipboard;
   WebDialogs dialogs;
   WebBrowser browser{&log};
@@ -74,6 +76,7 @@ void tick() {
   }
 }
 
+#ifdef ZERINDEL_TEST_HOOK
 nlohmann::ordered_json solutionOfLevel(int level) {
   auto id = figures::Figures_Order_ByIndex(level - 1);
   if (!id) return nullptr;
@@ -81,6 +84,7 @@ nlohmann::ordered_json solutionOfLevel(int level) {
   if (!record) return nullptr;
   return record->fix;
 }
+#endif
 
 }  // namespace
 
@@ -169,9 +173,10 @@ EMSCRIPTEN_KEEPALIVE int web_started() {
   return game ? 1 : 0;
 }
 
-// The state of the game as JSON, for the page's test hook: what the headless dump shows of the
-// entities, the camera, the texts drawn in the last frame, and the current level's stored
-// solution.
+#ifdef ZERINDEL_TEST_HOOK
+// The state of the game as JSON, for the test page's hook (the test build only): what the
+// headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
+// current level's stored solution.
 EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   if (!game) return "{}";
   Runtime& r = *game->runtime;
@@ -209,6 +214,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->dumpText.c_str();
 }
+#endif
 
 }  // extern "C"
 

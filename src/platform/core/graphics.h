@@ -82,6 +82,14 @@ class Graphics {
   virtual void text(double x, double y, std::string_view text, Font font, HAlign h = HAlign::Left,
                     VAlign v = VAlign::Top) = 0;
   virtual TextSize measureText(std::string_view text, Font font) = 0;
+  // While on, text is drawn over a soft dark shadow of itself (white text on the palette's
+  // fills). A service that cannot draw one draws the text alone.
+  virtual void setTextShadow(bool on) { (void)on; }
+
+  // --- zoom ---------------------------------------------------------------------------------
+  // Scales what the world space draws by `scale` about the world point (cx, cy), until set back
+  // to 1 (a popup that grows as it opens). The runtime sets it back after each entity's draw.
+  virtual void setWorldZoom(double scale, double cx, double cy) { (void)scale, (void)cx, (void)cy; }
 
   // --- off-screen images --------------------------------------------------------------------
   virtual ImageId createImage(int w, int h) = 0;  // transparent; 0 on failure

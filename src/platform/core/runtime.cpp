@@ -126,6 +126,8 @@ void Runtime::changeRoom() {
 void Runtime::beginRoom(std::size_t index) {
   roomIndex_ = index;
   roomStarted_ = true;
+  fittedW_ = windowWidth();
+  fittedH_ = windowHeight();
   fitCameraToWindow();
   for (auto& hook : roomStartHooks_) hook();
   // Persistent entities that were there before the screen's own ones are made.
@@ -168,6 +170,17 @@ void Runtime::fitPortToWindow() {
   else if (wider < -1e-9 * ww * v.h)
     ph = ww * v.h / v.w;
   camera_.port = {(ww - pw) / 2, (wh - ph) / 2, pw, ph};
+}
+
+void Runtime::noticeHostShape() {
+  const int w = windowWidth(), h = windowHeight();
+  if (w == fittedW_ && h == fittedH_) return;
+  fittedW_ = w;
+  fittedH_ = h;
+  fitPortToWindow();
+  // A window with no area (minimised) has no shape to fit; the view waits for the next one.
+  if (w <= 0 || h <= 0 || !roomStarted_) return;
+  for (auto& hook : hostShapeHooks_) hook();
 }
 
 // --- host calls -------------------------------------------------------------------------------
@@ -259,7 +272,11 @@ void Runtime::draw() {
   g->setSpace(DrawSpace::World);
   g->clear(room().background);
   for (Entity* e : order)
-    if (e->alive() && e->visible) e->onDraw();
+    if (e->alive() && e->visible) {
+      e->onDraw();
+      g->setWorldZoom(1, 0, 0);
+      g->setTextShadow(false);
+    }
   for (Entity* e : order)
     if (e->alive() && e->visible) e->onDrawEnd();
   g->setGuiPort(camera_.port);
@@ -273,6 +290,7 @@ void Runtime::draw() {
 }
 
 void Runtime::frame() {
+  noticeHostShape();
   // Asynchronous events (SDK answers, dialog answers) arrive between frames.
   if (services_.sdks) services_.sdks->pump([this](AsyncEvent e) { asyncQueue_.push_back(std::move(e)); });
   if (services_.dialogs)

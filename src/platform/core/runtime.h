@@ -198,6 +198,8 @@ class Runtime {
   int roomHeight() const { return room().height; }
   // Runs at every screen start, before persistent entities hear of it (the view scaler).
   void addRoomStartHook(std::function<void()> hook) { roomStartHooks_.push_back(std::move(hook)); }
+  // Runs when the host takes a new shape in the middle of a screen (the view scaler refits).
+  void addHostShapeHook(std::function<void()> hook) { hostShapeHooks_.push_back(std::move(hook)); }
 
   // --- frames -------------------------------------------------------------------------------
   // One whole frame: alarms, input, step, draw, draw end, GUI; then frees and screen changes.
@@ -234,6 +236,11 @@ class Runtime {
   // Keeps the view and fits the port to the window, keeping the view's shape: after the window
   // changes size, the same part of the world shows undistorted and whole.
   void fitPortToWindow();
+  // Looks at the host's size: when it differs from the one the view was last fitted to (a
+  // resized window, F11, a turned phone, the page's resize request), the port follows at once
+  // and the host shape hooks run, so the view refits without the screen starting again. Every
+  // frame looks first; a host calls it as soon as it knows, so the change shows before that.
+  void noticeHostShape();
 
   // --- host calls ---------------------------------------------------------------------------
   // Requests the host page makes of the game by name, with a text argument (the web build
@@ -288,6 +295,8 @@ class Runtime {
   bool roomStarted_ = false;
   std::optional<std::size_t> pendingRoom_;
   std::vector<std::function<void()>> roomStartHooks_;
+  std::vector<std::function<void()>> hostShapeHooks_;
+  int fittedW_ = -1, fittedH_ = -1;  // the host's size when the view was last fitted
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> hostCalls_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reports_;
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> trailingReports_;

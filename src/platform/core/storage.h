@@ -23,8 +23,19 @@ class Storage {
   // atomically. A file that fails its check reads as absent and is moved aside as NAME.corrupt.
   virtual std::optional<nlohmann::json> loadMap(const std::string& name) = 0;
   virtual bool saveMap(const std::string& name, const nlohmann::json& map) = 0;
+  // The folder on disk that holds the records, where there is one (the tools write beside them).
+  virtual std::optional<std::filesystem::path> folderOnDisk() const { return std::nullopt; }
+
+  // Why the last write or deletion that failed did so, for the one line that reports it.
+  const std::string& lastFault() const { return fault_; }
 
   static bool validName(const std::string& name);
+
+ protected:
+  void setFault(std::string why) { fault_ = std::move(why); }
+
+ private:
+  std::string fault_;
 };
 
 // The per-application folder: $XDG_DATA_HOME/zerindel, else ~/.local/share/zerindel;
@@ -45,6 +56,7 @@ class FileStorage : public Storage {
  public:
   FileStorage(std::filesystem::path folder, Log* log);
   const std::filesystem::path& folder() const { return folder_; }
+  std::optional<std::filesystem::path> folderOnDisk() const override { return folder_; }
   bool exists(const std::string& name) override;
   bool remove(const std::string& name) override;
   std::optional<std::string> readText(const std::string& name) override;

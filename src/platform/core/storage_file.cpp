@@ -337,6 +337,7 @@ bool FileStorage::ensureFolder() {
   if (ec || !std::filesystem::is_directory(folder_, ec)) {
     if (!folderReported_) logLine("cannot create the data folder " + folder_.string() + ": " + ec.message());
     folderReported_ = true;
+    setFault("no data folder: " + (ec ? ec.message() : std::string("not a folder")));
     return false;
   }
   return true;
@@ -373,7 +374,8 @@ bool FileStorage::remove(const std::string& name) {
   }
   std::error_code ec;
   bool removed = std::filesystem::remove(path, ec);
-  if (ec) logLine("cannot delete " + name + ": " + ec.message());
+  // Reported by whoever holds the storage (KeepingStorage), once per name.
+  if (ec) setFault("cannot delete " + name + ": " + ec.message());
   return removed && !ec;
 }
 
@@ -413,7 +415,8 @@ bool FileStorage::write(const std::string& name, const std::string& bytes) {
   held_.erase(name);
   if (!ensureFolder()) return false;
   if (auto error = writeAtomically(path, bytes)) {
-    logLine(*error);
+    // Reported by whoever holds the storage (KeepingStorage), once per name, not per save.
+    setFault(*error);
     return false;
   }
   return true;

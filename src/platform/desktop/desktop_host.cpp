@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/log_file.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/dialogs_desktop.h"
 #include "platform/desktop/graphics_cairo.h"
@@ -154,7 +155,9 @@ void initialWindowSize(const DesktopOptions& o, int& w, int& h) {
 
 int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& setupRooms,
                const std::string& firstRoom) {
-  FileLog log(o.dataDir, false, o.verbose);
+  // The log goes to log.txt in the data folder; standard error hears it only with --verbose, so
+  // a player's normal run (the scheduled reminders, a missing sound device) prints nothing.
+  FileLog log(o.dataDir, !o.verbose, o.verbose);
   // The drawing service (fonts, the art) is made while SDL starts and opens the window: each
   // takes a good part of the start-up and they share nothing. Until the join only the maker
   // writes to the log; what the window has to say waits in its own.
@@ -167,7 +170,9 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
     }
   } joiner{maker};
   MemoryLog windowNotes;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+  // Sound starts on its own (SdlAudio): a machine without a working sound device or server
+  // plays silent rather than not at all.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "zerindel: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
@@ -200,7 +205,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
   {
     SdlHostWindow host(window, *presenter);
     SdlAudio audio(o.assets / "sounds", &log);
-    FileStorage storage(o.dataDir, &log);
+    FileStorage files(o.dataDir, &log);
+    KeepingStorage storage(files, &log);
     SdlClipboard clipboard;
     DesktopBrowser browser(&log);
     SdlPower power;
@@ -256,9 +262,8 @@ int runDesktop(const DesktopOptions& o, const std::function<void(Runtime&)>& set
           running = false;
           return;
         case SDL_WINDOWEVENT:
-          // The view refits at the next screen start; until then the same view shows whole
-          // and undistorted in the new window (resizing, F11).
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.fitPortToWindow();
+          // The view refits to the window's new shape at once (resizing, F11).
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.noticeHostShape();
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
             repaint = true;
           return;

@@ -301,6 +301,12 @@ bool CairoGraphics::spaceTransform(const Command& space, cairo_matrix_t& m, std:
     cairo_matrix_init_translate(&m, p.x, p.y);
     cairo_matrix_scale(&m, p.w / cv.w, p.h / cv.h);
     cairo_matrix_translate(&m, -cv.x, -cv.y);
+    // A zoom about a world point (a popup growing into place).
+    if (v[0] > 0 && v[0] != 1) {
+      cairo_matrix_translate(&m, v[1], v[2]);
+      cairo_matrix_scale(&m, v[0], v[0]);
+      cairo_matrix_translate(&m, -v[1], -v[2]);
+    }
   } else if (static_cast<DrawSpace>(space.b) == DrawSpace::Gui) {
     if (space.a) {  // on its port
       clip = Rect{v[2], v[3], v[4], v[5]};
@@ -312,6 +318,14 @@ bool CairoGraphics::spaceTransform(const Command& space, cairo_matrix_t& m, std:
   }
   // Image space without a target image: window pixels.
   return true;
+}
+
+void CairoGraphics::setWorldZoom(double scale, double cx, double cy) {
+  if (!finite({scale, cx, cy}) || scale <= 0) scale = 1, cx = 0, cy = 0;
+  if (scale == 1) cx = cy = 0;
+  if (scale == zoom_ && cx == zoomX_ && cy == zoomY_) return;
+  zoom_ = scale, zoomX_ = cx, zoomY_ = cy;
+  if (frameSpace_ == DrawSpace::World && targets_.empty()) submit(spaceCommand());
 }
 
 void CairoGraphics::setSpace(DrawSpace space) {
@@ -356,6 +370,7 @@ CairoGraphics::Command CairoGraphics::spaceCommand() const {
   // apart.
   Command c = command(Op::Space, colors_basic::white, 1);
   c.b = static_cast<std::uint8_t>(frameSpace_);
+  if (frameSpace_ == DrawSpace::World && zoom_ != 1) c.v = {zoom_, zoomX_, zoomY_, 0, 0, 0};
   if (frameSpace_ == DrawSpace::Gui) {
     c.v = {guiW_, guiH_, 0, 0, 0, 0};
     if (guiPort_) {
@@ -452,6 +467,20 @@ void CairoGraphics::execute(cairo_t* c, const Command& cmd) {
       const double oy = va == VAlign::Top ? 0 : va == VAlign::Middle ? -lh / 2 : -lh;
       cairo_save(c);
       cairo_translate(c, v[0] + ox - lx, v[1] + oy - ly);
+      if (cmd.frame == 1) {
+        // A soft shadow: a few faint copies below and around the text's foot.
+        static constexpr double kShadow[][3] = {
+            {0, 2, 0.22}, {0, 4, 0.2}, {0, 6, 0.12}, {-2, 3, 0.12}, {2, 3, 0.12}};
+        for (const auto& [dx, dy, a] : kShadow) {
+          cairo_save(c);
+          cairo_translate(c, dx, dy);
+          cairo_new_path(c);
+          cairo_move_to(c, 0, 0);
+          cairo_set_source_rgba(c, 0, 0, 0.05, a * cmd.alpha);
+          pango_cairo_show_layout(c, l);
+          cairo_restore(c);
+        }
+      }
       cairo_new_path(c);
       cairo_move_to(c, 0, 0);
       cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
@@ -1095,6 +1124,7 @@ void CairoGraphics::text(double x, double y, std::string_view str, Font font, HA
   Command c = command(Op::Text, color_, alpha_, {x, y});
   c.a = static_cast<std::uint8_t>(font);
   c.b = static_cast<std::uint8_t>(static_cast<int>(h) | static_cast<int>(v) << 2);
+  c.frame = textShadow_ ? 1 : 0;
   c.text = std::string(str);
   submit(std::move(c));
 }

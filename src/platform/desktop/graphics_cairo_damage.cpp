@@ -107,6 +107,8 @@ bool CairoGraphics::deviceBounds(const Command& space, const Command& c, DamageR
       y1 = std::min(logical.y, ink.y) / double(PANGO_SCALE);
       x2 = std::max(logical.x + logical.width, ink.x + ink.width) / double(PANGO_SCALE);
       y2 = std::max(logical.y + logical.height, ink.y + ink.height) / double(PANGO_SCALE);
+      // A shadow reaches a few units past the glyphs (see kShadow in the drawing).
+      if (c.frame == 1) x1 -= 3, x2 += 3, y2 += 7;
       break;
     }
     case Op::Image: {

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/core/system.h"
 
@@ -13,25 +12,18 @@ class SdlClipboard : public Clipboard {
   std::string text() override;
 };
 
-// Opens web addresses with the system's opener ("xdg-open" on Linux, "open" on macOS), which
-// gets the address as its one argument: no shell ever sees it. Only http, https and mailto
-// addresses are opened; anything else is refused with a log line.
+// Opens web addresses in the system's browser through SDL (xdg-open on Linux, the shell on
+// Windows, Launch Services on macOS), which gets the address as one argument: no shell ever
+// sees it, and SDL waits for the process it starts, so none is left behind. Only http, https
+// and mailto addresses are opened; anything else is refused with a log line.
 class DesktopBrowser : public Browser {
  public:
-  explicit DesktopBrowser(Log* log);
-  // With another opener program (tests use a script that records its arguments).
-  DesktopBrowser(Log* log, std::string opener);
-  ~DesktopBrowser() override;
+  explicit DesktopBrowser(Log* log) : log_(log) {}
   bool open(const std::string& url) override;
   static bool allowedUrl(const std::string& url);
-  // Waits for every opener started so far to exit.
-  void waitForOpeners();
 
  private:
-  void reap(bool wait);
   Log* log_;
-  std::string opener_;
-  std::vector<long> children_;  // process ids of openers not yet reaped
 };
 
 // Power saving here is the screen saver: off while the game wants the screen kept awake.

@@ -24,6 +24,8 @@ class GraphicsRecorder : public Graphics {
   void beginFrame(const Camera& camera, int windowW, int windowH) override;
   void endFrame() override;
   void setSpace(DrawSpace space) override { g_.setSpace(space); }
+  void setTextShadow(bool on) override { g_.setTextShadow(on); }
+  void setWorldZoom(double scale, double cx, double cy) override { g_.setWorldZoom(scale, cx, cy); }
   DrawSpace space() const override { return g_.space(); }
   void setGuiSize(double w, double h) override { g_.setGuiSize(w, h); }
   double guiWidth() const override { return g_.guiWidth(); }

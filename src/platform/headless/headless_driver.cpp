@@ -7,6 +7,7 @@
 #include "platform/core/json_limits.h"
 #include "platform/core/log_file.h"
 #include "platform/core/outside_text.h"
+#include "platform/core/storage_keeping.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
 
@@ -15,11 +16,12 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
     : options_(std::move(options)), window_(options_.windowW, options_.windowH) {
   if (options_.dataDir.empty()) {
     log_ = std::make_unique<MemoryLog>(!options_.quietLog);
-    storage_ = std::make_unique<MemoryStorage>(log_.get());
+    backing_ = std::make_unique<MemoryStorage>(log_.get());
   } else {
     log_ = std::make_unique<FileLog>(options_.dataDir, options_.quietLog);
-    storage_ = std::make_unique<FileStorage>(options_.dataDir, log_.get());
+    backing_ = std::make_unique<FileStorage>(options_.dataDir, log_.get());
   }
+  storage_ = std::make_unique<KeepingStorage>(*backing_, log_.get());
   if (options_.draw && options_.graphics) graphics_ = options_.graphics(options_.assets, log_.get());
   if (!graphics_) graphics_ = std::make_unique<NullGraphics>(options_.assets, log_.get());
   recorder_ = std::make_unique<GraphicsRecorder>(*graphics_);
@@ -63,7 +65,7 @@ void HeadlessDriver::frames(int n) {
 
 void HeadlessDriver::host(int w, int h) {
   window_.resize(w, h);
-  runtime_->fitPortToWindow();
+  runtime_->noticeHostShape();
 }
 
 void HeadlessDriver::moveTo(double x, double y) {

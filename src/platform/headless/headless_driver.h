@@ -78,7 +78,8 @@ class HeadlessDriver {
   const std::vector<DrawnText>& drawnTexts() const { return recorder_->lastFrameTexts(); }
   FixedHostWindow& window() { return window_; }
   SimulatedSdks& sdks() { return *sdks_; }
-  // The host window changes size, as a person resizing it would.
+  // The host window changes size, as a person resizing it (or turning the phone) would: the
+  // view refits to the new shape at once.
   void host(int w, int h);
 
   void frames(int n);
@@ -117,7 +118,8 @@ class HeadlessDriver {
   HeadlessPower power_;
   FrameClock clock_;
   std::unique_ptr<Log> log_;
-  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<Storage> backing_;  // the data folder's files, or memory
+  std::unique_ptr<Storage> storage_;  // what the game is given: backing_, and what it cannot take
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<GraphicsRecorder> recorder_;  // what the runtime draws through
   std::unique_ptr<ScriptedDialogs> dialogs_;

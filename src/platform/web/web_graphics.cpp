@@ -15,8 +15,8 @@ EM_JS(void, zg_begin_frame, (double vx, double vy, double vw, double vh, double 
   Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh);
 });
 EM_JS(void, zg_end_frame, (), { Module.zg.endFrame(); });
-EM_JS(void, zg_space, (int space, double guiW, double guiH, int ported, double gx, double gy, double gw, double gh), {
-  Module.zg.setSpace(space, guiW, guiH, ported ? [gx, gy, gw, gh] : null);
+EM_JS(void, zg_space, (int space, double guiW, double guiH, int ported, double gx, double gy, double gw, double gh, double zoom, double zx, double zy), {
+  Module.zg.setSpace(space, guiW, guiH, ported ? [gx, gy, gw, gh] : null, [zoom, zx, zy]);
 });
 EM_JS(void, zg_clear, (int r, int g, int b, double a), { Module.zg.clear(r, g, b, a); });
 EM_JS(void, zg_line, (double x1, double y1, double x2, double y2, double width, int r, int g, int b, double a), {
@@ -38,8 +38,8 @@ EM_JS(void, zg_sprite_file, (int id, int frame, const char* path), { Module.zg.s
 EM_JS(void, zg_sprite, (int id, int frame, double x, double y, double xs, double ys, double angle, double ox, double oy, int r, int g, int b, double a), {
   Module.zg.drawSprite(id, frame, x, y, xs, ys, angle, ox, oy, r, g, b, a);
 });
-EM_JS(void, zg_text, (double x, double y, const char* text, int size, int h, int v, int r, int g, int b, double a), {
-  Module.zg.text(x, y, UTF8ToString(text), size, h, v, r, g, b, a);
+EM_JS(void, zg_text, (double x, double y, const char* text, int size, int h, int v, int r, int g, int b, double a, int shadow), {
+  Module.zg.text(x, y, UTF8ToString(text), size, h, v, r, g, b, a, shadow);
 });
 EM_JS(double, zg_text_width, (const char* text, int size), { return Module.zg.textWidth(UTF8ToString(text), size); });
 EM_JS(double, zg_text_height, (const char* text, int size), { return Module.zg.textHeight(UTF8ToString(text), size); });
@@ -141,13 +141,22 @@ void WebGraphics::endFrame() {
 
 void WebGraphics::applySpace() {
   const Rect p = guiPort_.value_or(Rect{});
-  zg_space(static_cast<int>(space_), guiW_, guiH_, guiPort_ ? 1 : 0, p.x, p.y, p.w, p.h);
+  zg_space(static_cast<int>(space_), guiW_, guiH_, guiPort_ ? 1 : 0, p.x, p.y, p.w, p.h, zoom_, zoomX_,
+           zoomY_);
 }
 
 void WebGraphics::setGuiPort(std::optional<Rect> port) {
   if (port && (!finite({port->x, port->y, port->w, port->h}) || port->w <= 0 || port->h <= 0)) port.reset();
   guiPort_ = port;
   if (space_ == DrawSpace::Gui && targets_.empty()) applySpace();
+}
+
+void WebGraphics::setWorldZoom(double scale, double cx, double cy) {
+  if (!finite({scale, cx, cy}) || scale <= 0) scale = 1, cx = 0, cy = 0;
+  if (scale == 1) cx = cy = 0;
+  if (scale == zoom_ && cx == zoomX_ && cy == zoomY_) return;
+  zoom_ = scale, zoomX_ = cx, zoomY_ = cy;
+  if (space_ == DrawSpace::World && targets_.empty()) applySpace();
 }
 
 void WebGraphics::setSpace(DrawSpace space) {
@@ -225,7 +234,7 @@ void WebGraphics::text(double x, double y, std::string_view str, Font font, HAli
   if (str.empty() || !finite({x, y})) return;
   const std::string s(str);
   zg_text(x, y, s.c_str(), fontSize(font), static_cast<int>(h), static_cast<int>(v), color_.r, color_.g,
-          color_.b, alpha_);
+          color_.b, alpha_, textShadow_ ? 1 : 0);
 }
 
 TextSize WebGraphics::measureText(std::string_view str, Font font) {

@@ -26,6 +26,8 @@ class WebGraphics : public Graphics {
   double guiWidth() const override { return guiW_; }
   double guiHeight() const override { return guiH_; }
   void setGuiPort(std::optional<Rect> port) override;
+  void setTextShadow(bool on) override { textShadow_ = on; }
+  void setWorldZoom(double scale, double cx, double cy) override;
   int windowWidth() const override { return windowW_; }
   int windowHeight() const override { return windowH_; }
 
@@ -95,6 +97,8 @@ class WebGraphics : public Graphics {
   double guiW_ = 1080, guiH_ = 1920;
   std::optional<Rect> guiPort_;
   DrawSpace space_ = DrawSpace::World;
+  bool textShadow_ = false;
+  double zoom_ = 1, zoomX_ = 0, zoomY_ = 0;  // the world space's zoom
   Color color_ = colors_basic::white;
   double alpha_ = 1;
   std::map<ImageId, Size> images_;

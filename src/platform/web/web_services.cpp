@@ -125,7 +125,8 @@ bool LocalStorage::writeText(const std::string& name, const std::string& text) {
     return false;
   }
   if (!zs_write(keyOf(name).c_str(), text.data(), static_cast<int>(text.size()))) {
-    logLine("cannot write " + name + " (the page's storage refused it)");
+    // Reported by whoever holds the storage (KeepingStorage), once per name, not per save.
+    setFault("the page's storage refused it");
     return false;
   }
   return true;

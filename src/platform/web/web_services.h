@@ -40,7 +40,8 @@ class LocalStorage : public Storage {
   Log* log_;
 };
 
-// Lines to the browser console, kept until the page's test hook takes them.
+// The game's log, handed to the page: it keeps the lines and shows them on the browser's
+// console only with its debug switch (?debug), so a player's page prints nothing.
 class ConsoleLog : public Log {
  public:
   void line(std::string_view text) override;
