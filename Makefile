@@ -96,8 +96,11 @@ web: web-deps
 serve: web
 	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT) $(HOST)
 
+# The self-hosted configuration beside it, for the browser test's offline and update checks.
+WEB_SELF_BUILD ?= $(WEB_BUILD)-selfhosted
 test-web: web node_modules/playwright-core
-	node tests/web/play.mjs $(WEB_BUILD)
+	@$(MAKE) --no-print-directory web WEB_BUILD=$(WEB_SELF_BUILD) WEB_CONFIG=Web
+	node tests/web/play.mjs $(WEB_BUILD) $(WEB_SELF_BUILD)
 
 # The first load on an emulated phone network (4 Mbit/s, 40 ms round trips) and a later one.
 bench-web-load: web node_modules/playwright-core

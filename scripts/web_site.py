@@ -2,8 +2,8 @@
 """Puts the web build's site together: every file the page loads under a name that carries a
 hash of its content, and the page that names them.
 
-- The assets in one bundle (`assets.HASH.pack`): the font cut for the web (WOFF2) and the sounds
-  as Ogg Opus. The sounds' WAV files stay beside it (`snd_N.HASH.wav`) for a browser that plays
+- The assets in one bundle (`assets.HASH.pack`): the font cut for the web (WOFF2), the sounds
+  as Ogg Opus, and the rest of the asset folder the page needs (the art). The sounds' WAV files stay beside it (`snd_N.HASH.wav`) for a browser that plays
   no Opus.
 - The program (`zerindel.HASH.js`, `zerindel.HASH.wasm`, one hash of both) and the page's script
   (`zerindel-page.HASH.js`); the test build's program (`zerindel-test.HASH.*`) the same.
@@ -21,7 +21,7 @@ The bundle: the 4 bytes "ZPK1", the length of the index as 4 bytes little-endian
 the files' bytes one after another.
 
 Usage: web_site.py --build DIR --config NAME --template index.html --page zerindel-page.js
-                   --worker zerindel-sw.js --icon icon.svg --font FONT.woff2 --sounds DIR
+                   --worker zerindel-sw.js --icon icon.svg --font FONT.woff2 --sounds DIR --assets DIR
                    [--out DIR] [--stamp TEXT]
 --stamp adds a line to the page's script (a build that differs, for the test of updates).
 """
@@ -41,9 +41,13 @@ import brotli
 
 HASHED = re.compile(r"^[A-Za-z0-9_-]+\.[0-9a-f]{10}\.[a-z0-9]+(\.br|\.gz)?$")
 # Kept compressed beside the file as NAME.br and NAME.gz, for a server to send as they are
-# (`make serve` does; so do nginx's brotli_static and gzip_static). The font and the sounds in
-# the bundle are compressed already, so the bundle gains little and is left alone.
-COMPRESSED = (".js", ".wasm", ".html", ".webmanifest")
+# (`make serve` does; so do nginx's brotli_static and gzip_static). The bundle's font and sounds
+# are compressed already; its art is text, which is why the bundle is compressed too, where that
+# gains something.
+COMPRESSED = (".js", ".wasm", ".html", ".webmanifest", ".pack")
+# What of the asset folder stays out of the bundle: the figures and texts, compiled into the
+# program; the font and the sounds, which go in cut and encoded for the web.
+BESIDE_BUNDLE = ("figures/", "text/", "fonts/", "sounds/")
 THEME = "#7978ff"  # the menu's header bar (palette 5)
 OPUS_BITRATE = "48"
 # The pages: the one a player gets, and the test build's, whose program carries the state-dump
@@ -91,6 +95,19 @@ def bundle(members):
     return b"ZPK1" + struct.pack("<I", len(head)) + head + b"".join(d for _, d in members)
 
 
+def other_assets(folder):
+    """The asset files the page needs besides the font and the sounds (the art), by path."""
+    out = []
+    for top, dirs, names in os.walk(folder):
+        dirs.sort()
+        for name in sorted(names):
+            rel = os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/")
+            if rel.startswith(BESIDE_BUNDLE):
+                continue
+            out.append(rel)
+    return out
+
+
 def png(svg_path, size, work):
     out = os.path.join(work, f"icon-{size}.png")
     try:
@@ -102,7 +119,7 @@ def png(svg_path, size, work):
 
 def main():
     ap = argparse.ArgumentParser()
-    for name in ("build", "config", "template", "page", "worker", "icon", "font", "sounds"):
+    for name in ("build", "config", "template", "page", "worker", "icon", "font", "sounds", "assets"):
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--out")
     ap.add_argument("--stamp", default="")
@@ -122,6 +139,7 @@ def main():
             fail(f"no sounds in {a.sounds}")
         members = [("fonts/DejaVuSans.woff2", read(a.font))]
         members += [(f"sounds/{n[:-4]}.opus", opus(os.path.join(a.sounds, n), work)) for n in wavs]
+        members += [(rel, read(os.path.join(a.assets, rel))) for rel in other_assets(a.assets)]
         pack = put("assets", "pack", bundle(members))
         fallback = [put(n[:-4], "wav", read(os.path.join(a.sounds, n))) for n in sorted(wavs, key=lambda n: int(n[4:-4]))]
 
@@ -134,7 +152,6 @@ def main():
         favicon = "data:image/svg+xml;base64," + base64.b64encode(icon_svg).decode("ascii")
         head = [f'<meta name="theme-color" content="{THEME}">',
                 f'<link rel="icon" href="{favicon}" type="image/svg+xml">']
-        shared = [page_script, pack]  # what every page loads besides its program
 
         if a.config == "Web":
             icons = [(size, put(f"icon-{size}", "png", png(a.icon, size, work))) for size in (192, 512)]
@@ -155,7 +172,6 @@ def main():
                                 (json.dumps(manifest, indent=1, ensure_ascii=False) + "\n").encode("utf-8"))
             head.append(f'<link rel="manifest" href="{manifest_name}">')
             head.append(f'<link rel="apple-touch-icon" href="{icons[0][1]}">')
-            shared += [manifest_name] + [name for _, name in icons]
 
         template = read(a.template).decode("utf-8")
         for page, program_file, hook in PAGES:
@@ -169,10 +185,12 @@ def main():
             settings = {"program": program, "assets": pack, "bytes": str(len(js) + len(wasm) + len(written[pack])),
                         "config": a.config, "sounds": " ".join(fallback)}
             if a.config == "Web":
-                # The worker keeps what this page loads (the WAV files aside: they are fetched only
-                # where Opus does not play, and kept then). Each page has its own: the test page
-                # keeps the test program.
-                kept = sorted(shared + [program + ".js", program + ".wasm"])
+                # The worker keeps what this page loads: the page's script, the program and the
+                # bundle, all in the browser's cache by then. Not the manifest and its icons, which
+                # only installing needs (online), nor the WAV files, fetched only where Opus does
+                # not play (and kept then). Each page has its own: the test page keeps the test
+                # program.
+                kept = sorted([page_script, pack, program + ".js", program + ".wasm"])
                 worker_js = read(a.worker).decode("utf-8")
                 values = {"@VERSION@": digest(*(n.encode("utf-8") for n in kept)), "@FILES@": json.dumps(kept),
                           "@PAGE@": json.dumps("./" if page == "index.html" else page)}
@@ -195,7 +213,10 @@ def main():
 
     for name in [n for n in written if n.endswith(COMPRESSED)]:
         data = written[name]
-        written[name + ".br"] = brotli.compress(data, quality=11)
+        packed = brotli.compress(data, quality=11)
+        if len(packed) > 0.9 * len(data):
+            continue
+        written[name + ".br"] = packed
         written[name + ".gz"] = gzip.compress(data, compresslevel=9, mtime=0)
 
     for name in os.listdir(out):
@@ -208,6 +229,8 @@ def main():
                 f.write(data)
             os.replace(path + ".tmp", path)
     listing = {"config": a.config, "pages": [p for p, _, _ in PAGES if p in written],
+               # How to write this site again (the browser test writes a next build with --stamp).
+               "command": [sys.executable, os.path.abspath(sys.argv[0])] + sys.argv[1:],
                "files": {n: len(d) for n, d in sorted(written.items()) if not n.endswith((".br", ".gz"))},
                "brotli": {n[:-3]: len(d) for n, d in sorted(written.items()) if n.endswith(".br")},
                "bundle": [{"path": p, "size": len(d)} for p, d in members]}

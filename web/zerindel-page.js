@@ -791,7 +791,8 @@
     ready: null,
     find() {
       const look = () => {
-        this.sdk = typeof window.PokiSDK !== 'undefined' ? window.PokiSDK : null;
+        // Only the portal's own build talks to a portal, whatever a page carries.
+        this.sdk = settings.config === 'Poki' && typeof window.PokiSDK !== 'undefined' ? window.PokiSDK : null;
         this.real = !!this.sdk;
         if (this.real) log('the portal SDK is there');
       };

@@ -38,22 +38,27 @@ function fromNetworkInTime(request) {
   });
 }
 
+// The kept files are looked up without opening the cache, which would make it again after a
+// newer worker has dropped it.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     event.respondWith(fromNetworkInTime(request).catch((e) =>
-      caches.open(CACHE)
-        .then((cache) => cache.match(request, { ignoreSearch: true }).then((kept) => kept || cache.match(PAGE)))
+      caches.match(request, { cacheName: CACHE, ignoreSearch: true })
+        .then((kept) => kept || caches.match(PAGE, { cacheName: CACHE }))
         .then((kept) => kept || Promise.reject(e))));
     return;
   }
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request).then((kept) => {
+  event.respondWith(caches.match(request, { cacheName: CACHE }).then((kept) => {
     if (kept) return kept;
     return fetch(request).then((r) => {
       // A sound's WAV file, fetched where Opus does not play, is kept as well.
-      if (r.ok && /\.[0-9a-f]{10}\.wav$/.test(new URL(request.url).pathname)) cache.put(request, r.clone());
+      if (r.ok && /\.[0-9a-f]{10}\.wav$/.test(new URL(request.url).pathname)) {
+        const copy = r.clone();
+        caches.has(CACHE).then((has) => has && caches.open(CACHE).then((cache) => cache.put(request, copy)));
+      }
       return r;
     });
-  })));
+  }));
 });

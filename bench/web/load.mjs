@@ -1,8 +1,9 @@
 // The web build's first load on a phone's network: Debian's Chromium, headless, over an
 // emulated 4 Mbit/s link with 40 ms round trips, through the same server as `make serve`.
-// Prints, for a first visit (empty cache) and for a later one (from cache): the requests, the
-// bytes on the wire and unpacked, and the time from navigation to the game's first drawn frame
-// and to the first menu frame. Medians of a few runs; nothing is asserted.
+// Prints, for a first visit (empty cache) and for a later one (from cache) of the page a player
+// gets: the requests, the bytes on the wire and unpacked, and the time from navigation to the
+// game's first drawn frame (the page's "zerindel-first-frame" mark); the test page, whose hook
+// tells the screen, adds the first menu frame. Medians of a few runs; nothing is asserted.
 // Usage: node bench/web/load.mjs [BUILD] [RUNS]   (make bench-web-load)
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -17,7 +18,7 @@ const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 
 // One page load in `context`: what went over the wire until the menu's first frame, and when.
-async function load(context) {
+async function load(context, address) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -31,14 +32,14 @@ async function load(context) {
   });
   cdp.on('Network.dataReceived', (e) => { if (requests.has(e.requestId)) requests.get(e.requestId).body += e.dataLength; });
   cdp.on('Network.loadingFinished', (e) => { if (requests.has(e.requestId)) requests.get(e.requestId).wire = e.encodedDataLength; });
-  await page.goto(origin);
+  await page.goto(address);
   await page.waitForFunction(() => {
     const z = window.zerindel;
-    return z && z.status && z.status.firstMenuMs > 0;
+    return performance.getEntriesByName('zerindel-first-frame').length > 0 && (!z || z.status.firstMenuMs > 0);
   }, null, { timeout: 60000, polling: 20 });
   const times = await page.evaluate(() => {
     const mark = performance.getEntriesByName('zerindel-first-frame')[0];
-    return { menu: window.zerindel.status.firstMenuMs, first: mark ? mark.startTime : NaN };
+    return { menu: window.zerindel ? window.zerindel.status.firstMenuMs : NaN, first: mark.startTime };
   });
   await page.waitForTimeout(300);  // let the last bytes be counted
   await page.close();
@@ -54,24 +55,27 @@ async function load(context) {
 }
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const cold = [], warm = [];
+const kib = (n) => (n / 1024).toFixed(0) + ' KiB';
 try {
-  for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    cold.push(await load(context));
-    warm.push(await load(context));
-    await context.close();
+  for (const page of ['index.html', 'test.html']) {
+    const cold = [], warm = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      cold.push(await load(context, origin + page));
+      warm.push(await load(context, origin + page));
+      await context.close();
+    }
+    for (const [name, list] of [['first visit', cold], ['later visit', warm]]) {
+      console.log(`${page}, ${name} (median of ${list.length}, 4 Mbit/s, 40 ms round trips):`);
+      console.log(`  requests: ${median(list.map((r) => r.requests))} (${median(list.map((r) => r.fromNetwork))} over the network)`);
+      console.log(`  bytes: ${kib(median(list.map((r) => r.wire)))} on the wire, ${kib(median(list.map((r) => r.body)))} unpacked`);
+      const menu = median(list.map((r) => r.menu));
+      console.log(`  first drawn frame: ${median(list.map((r) => r.first)).toFixed(0)} ms` +
+                  (Number.isNaN(menu) ? '' : `, first menu frame: ${menu.toFixed(0)} ms`));
+      console.log(`  files: ${list[0].files.join(' ')}`);
+    }
   }
 } finally {
   await browser.close();
   server.close();
-}
-
-const kib = (n) => (n / 1024).toFixed(0) + ' KiB';
-for (const [name, list] of [['first visit', cold], ['later visit', warm]]) {
-  console.log(`${name} (median of ${list.length}, 4 Mbit/s, 40 ms round trips):`);
-  console.log(`  requests: ${median(list.map((r) => r.requests))} (${median(list.map((r) => r.fromNetwork))} over the network)`);
-  console.log(`  bytes: ${kib(median(list.map((r) => r.wire)))} on the wire, ${kib(median(list.map((r) => r.body)))} unpacked`);
-  console.log(`  first drawn frame: ${median(list.map((r) => r.first)).toFixed(0)} ms, first menu frame: ${median(list.map((r) => r.menu)).toFixed(0)} ms`);
-  console.log(`  files: ${list[0].files.join(' ')}`);
 }

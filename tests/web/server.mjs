@@ -74,12 +74,15 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
         res.end();
         return;
       }
-      const encoding = packed.has(ext) || body.length < 256 ? '' : chooseEncoding(req.headers['accept-encoding']);
-      if (encoding) {
-        // The build keeps the compressed copies beside (NAME.br, NAME.gz); anything else is
-        // compressed here once.
-        const beside = await readFile(path + (encoding === 'br' ? '.br' : '.gz')).catch(() => null);
-        body = beside || encoded(path, info.mtimeMs, body, encoding);
+      // The build keeps compressed copies beside what gains from them (NAME.br, NAME.gz);
+      // anything else that is not compressed already is compressed here, once.
+      const encoding = chooseEncoding(req.headers['accept-encoding']);
+      const beside = encoding ? await readFile(path + (encoding === 'br' ? '.br' : '.gz')).catch(() => null) : null;
+      if (beside) {
+        body = beside;
+        headers['Content-Encoding'] = encoding;
+      } else if (encoding && !packed.has(ext) && body.length >= 256) {
+        body = encoded(path, info.mtimeMs, body, encoding);
         headers['Content-Encoding'] = encoding;
       }
       headers['Content-Length'] = body.length;
