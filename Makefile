@@ -14,7 +14,7 @@ DESTDIR ?=
 # figure generator.
 ASK ?=
 
-.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web bench-web-load fuzz test-reliability install uninstall package
+.PHONY: all deps configure build run test test-asan bench clean format check-format web-deps web serve test-web bench-web fuzz test-reliability install uninstall package
 
 all: build
 
@@ -102,8 +102,10 @@ test-web: web node_modules/playwright-core
 	@$(MAKE) --no-print-directory web WEB_BUILD=$(WEB_SELF_BUILD) WEB_CONFIG=Web
 	node tests/web/play.mjs $(WEB_BUILD) $(WEB_SELF_BUILD)
 
-# The first load on an emulated phone network (4 Mbit/s, 40 ms round trips) and a later one.
-bench-web-load: web node_modules/playwright-core
+# The browser's CPU per frame on the menu and on a still game screen; the first load on an
+# emulated phone network (4 Mbit/s, 40 ms round trips) and a later one.
+bench-web: web node_modules/playwright-core
+	node bench/web/cpu.mjs $(WEB_BUILD)
 	node bench/web/load.mjs $(WEB_BUILD)
 
 format:

@@ -1,11 +1,18 @@
 // The solver against the plain walk it must agree with, on the hardest figures we could make
 // for the plain walk that it still finishes: 33 to 39 traversals, with and without one-way
-// edges, first-only and all solutions.
+// edges, first-only and all solutions. Then the figures that used to hang it (48 traversals,
+// one-way and two-way edges mixed between the same nodes), and the worst of many random
+// figures of up to 48 traversals in which no pair of nodes mixes one-way and two-way edges.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "../tests/figures/hard_cases.h"
 #include "../tests/figures/reference_walk.h"
 #include "figures/diagnostics.h"
 #include "figures/figure_table.h"
@@ -64,6 +71,85 @@ void plainWalk(benchmark::State& state, const EdgeList* list, bool firstOnly) {
   state.counters["traversals"] = static_cast<double>(list->size());
 }
 
+// Random figures of 8 to 48 traversals over 2 to 10 nodes: each pair of nodes two-way, or
+// one-way (each of its edges either way round, or all the same way), edges standing once to
+// three times, loops now and then, in shuffled order.
+std::vector<EdgeList> noMixedPairFigures(int count) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> chance(0, 1);
+  std::vector<EdgeList> out;
+  while (static_cast<int>(out.size()) < count) {
+    const int nodes = std::uniform_int_distribution<int>(2, 10)(rng);
+    const int traversals = std::uniform_int_distribution<int>(8, 48)(rng);
+    const double oneWay = chance(rng);
+    const bool bothWays = chance(rng) < 0.5, loops = chance(rng) < 0.3;
+    std::uniform_int_distribution<int> pick(1, nodes);
+    std::map<std::pair<int, int>, figures::SolverEdge> pairs;
+    EdgeList edges;
+    while (static_cast<int>(edges.size()) < traversals) {
+      int a = pick(rng), b = pick(rng);
+      if (a == b && !loops) continue;
+      auto it = pairs.find(std::minmax(a, b));
+      if (it == pairs.end())
+        it =
+            pairs.emplace(std::minmax(a, b), figures::SolverEdge{a, b, a != b && chance(rng) < oneWay}).first;
+      figures::SolverEdge e = it->second;
+      if (e.diode && bothWays && chance(rng) < 0.5) std::swap(e.p1, e.p2);
+      for (int t = std::uniform_int_distribution<int>(1, 3)(rng);
+           t > 0 && static_cast<int>(edges.size()) < traversals; --t)
+        edges.push_back(e);
+    }
+    std::shuffle(edges.begin(), edges.end(), rng);
+    out.push_back(std::move(edges));
+  }
+  return out;
+}
+
+// Each figure solved once per round, timed on its own: the worst and the 99th percentile.
+void worstOfMany(benchmark::State& state, bool firstOnly) {
+  Quiet quiet;
+  figures::setDiagnostics(&quiet);
+  const std::vector<EdgeList> figures = noMixedPairFigures(2000);
+  std::vector<double> times;
+  int solvable = 0;
+  for (auto _ : state) {
+    times.clear();
+    solvable = 0;
+    for (const auto& list : figures) {
+      const auto began = std::chrono::steady_clock::now();
+      const auto results = figures::SolveIt(list, firstOnly);
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+      solvable += !results.empty();
+    }
+  }
+  figures::setDiagnostics(nullptr);
+  std::sort(times.begin(), times.end());
+  state.counters["figures"] = static_cast<double>(figures.size());
+  state.counters["solvable"] = solvable;
+  state.counters["p99_ms"] = times[times.size() * 99 / 100];
+  state.counters["worst_ms"] = times.back();
+}
+
+// One of the figures that used to hang the solver, solved with the default bound; `cut` says
+// whether it gave up (0: answered in full).
+void hardCase(benchmark::State& state, const hard_cases::Case* c, bool firstOnly) {
+  Quiet quiet;
+  figures::setDiagnostics(&quiet);
+  bool cut = false;
+  std::uint64_t positions = 0;
+  for (auto _ : state) {
+    figures::PathSearch search(c->edges, firstOnly);
+    search.advance(figures::SolveLimits::kDefaultPositions);
+    cut = search.cutOff();
+    positions = search.positions();
+    benchmark::DoNotOptimize(search.results());
+  }
+  figures::setDiagnostics(nullptr);
+  state.counters["cut"] = cut;
+  state.counters["positions"] = static_cast<double>(positions);
+}
+
 // What the lint and the export do for every figure of the table.
 void wholeTableFirstOnly(benchmark::State& state) {
   Quiet quiet;
@@ -98,6 +184,24 @@ const bool registered = [] {
           ->Iterations(2);
   }
   benchmark::RegisterBenchmark("Solver/WholeTable/first", wholeTableFirstOnly)->Unit(benchmark::kMillisecond);
+  static const std::vector<hard_cases::Case> hard = hard_cases::all();
+  for (const auto& c : hard)
+    for (bool firstOnly : {true, false})
+      benchmark::RegisterBenchmark(("Solver/Hard/" + c.name + (firstOnly ? "/first" : "/all")).c_str(),
+                                   hardCase, &c, firstOnly)
+          ->Unit(benchmark::kMillisecond);
+  // The plain walk finishes one of them: 4n_noloops, whose first start has a solution.
+  for (const auto& c : hard)
+    if (c.name == "4n_noloops")
+      benchmark::RegisterBenchmark("PlainWalk/Hard/4n_noloops/first", plainWalk, &c.edges, true)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(2);
+  benchmark::RegisterBenchmark("Solver/NoMixedPairs48x2000/first", worstOfMany, true)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("Solver/NoMixedPairs48x2000/all", worstOfMany, false)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   return true;
 }();
 

@@ -49,8 +49,8 @@ def tone(freq, seconds, partials=((1, 1.0),), attack=0.005, decay=None, release=
     return out
 
 
-def finish(samples):
-    """Applies the edge fades, then scales to the common peak."""
+def finish(samples, level_db=0.0):
+    """Applies the edge fades, then scales to the common peak less `level_db`."""
     n = len(samples)
     edge = int(EDGE * RATE)
     faded = []
@@ -62,56 +62,70 @@ def finish(samples):
             g = (n - 1 - i) / edge
         faded.append(v * g)
     top = max(abs(v) for v in faded) or 1.0
-    return [v / top * PEAK for v in faded]
+    gain = PEAK * 10 ** (level_db / 20)
+    return [v / top * gain for v in faded]
 
 
 def step():
-    # A soft pluck: bright at first, the upper partials die quickly.
-    return tone(587.33, 0.12, partials=((1, 1.0), (2, 0.45), (3, 0.2), (4, 0.08)),
-                attack=0.003, decay=0.035, release=0.02, partial_decay=40)
+    # A soft short step: a rounded wooden tap, a sine with a faint fourth partial (as a marimba
+    # bar has), gone in a tenth of a second.
+    return tone(659.25, 0.10, partials=((1, 1.0), (4, 0.12)), attack=0.004, decay=0.028, release=0.03,
+                partial_decay=30)
 
 
 def dead_end():
-    # A low muted buzz: odd partials of a low note, held briefly, a slight wobble.
-    seconds, freq = 0.25, 98.0
+    # A soft thud: a low sine that sags in pitch as it dies, with no buzz in it; a muffled knock
+    # that says "not there" without scolding.
+    seconds = 0.18
     n = int(round(seconds * RATE))
     out = []
+    phase = 0.0
     for i in range(n):
         t = i / RATE
-        v = sum(math.sin(2 * math.pi * freq * k * t) / k for k in (1, 3, 5, 7))
-        v *= 1.0 - 0.15 * (0.5 + 0.5 * math.sin(2 * math.pi * 18 * t))
-        env = min(1.0, t / 0.012)
+        freq = 90.0 + 90.0 * math.exp(-t / 0.03)  # 180 Hz falling to 90 Hz, heard on small speakers too
+        phase += 2 * math.pi * freq / RATE
+        v = math.sin(phase) + 0.3 * math.sin(2 * phase) * math.exp(-t / 0.015)
+        env = min(1.0, t / 0.003) * math.exp(-t / 0.05)
         left = seconds - t
-        if left < 0.08:
-            env *= 0.5 - 0.5 * math.cos(math.pi * left / 0.08)
+        if left < 0.04:
+            env *= 0.5 - 0.5 * math.cos(math.pi * left / 0.04)
         out.append(v * env)
     return out
 
 
 def click():
-    # A crisp tick: a short, quickly dying high tone with a touch of a higher one.
-    return tone(2200.0, 0.04, partials=((1, 1.0), (2.1, 0.35)), attack=0.001, decay=0.007, release=0.01)
+    # A light click: a very short, soft tick, high but not shrill.
+    return tone(1760.0, 0.03, partials=((1, 1.0), (2.4, 0.25)), attack=0.0008, decay=0.005, release=0.008)
 
 
 def level_complete():
-    # A rising arpeggio C5 E5 G5 C6, each note a small bell that rings into the next.
-    out = silence(0.7)
-    notes = (523.25, 659.25, 783.99, 1046.50)
-    for i, f in enumerate(notes):
-        at = i * 0.12
-        length = 0.7 - at
-        add(out, tone(f, length, partials=((1, 1.0), (2, 0.3), (3, 0.1)), attack=0.004, decay=0.18,
-                      release=0.06, partial_decay=6), at)
+    # A warm "ta-da": a G major chord, then C major with the octave on top, ringing out.
+    out = silence(1.0)
+    chords = ((0.0, (392.00, 493.88, 587.33)), (0.16, (523.25, 659.25, 783.99, 1046.50)))
+    for at, notes in chords:
+        length = 1.0 - at
+        for f in notes:
+            add(out, [0.5 * v for v in tone(f, length, partials=((1, 1.0), (2, 0.3), (3, 0.1)), attack=0.006,
+                                             decay=0.16 if at == 0 else 0.4, release=0.2, partial_decay=5)], at)
     return out
 
 
 def solved():
-    # A bright major chord with an octave on top, a gentle swell and a long fade.
-    out = silence(0.9)
-    for f, amp in ((523.25, 1.0), (659.25, 0.8), (783.99, 0.75), (1046.50, 0.5)):
-        add(out, [amp * v for v in tone(f, 0.9, partials=((1, 1.0), (2, 0.35), (3, 0.12), (4, 0.05)),
-                                            attack=0.015, decay=0.35, release=0.25, partial_decay=3)])
+    # A bright rising chime: four bell notes climbing C6 E6 G6 C7, each ringing into the next,
+    # so the figure's end sounds like an arrival.
+    out = silence(0.95)
+    notes = (1046.50, 1318.51, 1567.98, 2093.00)
+    for i, f in enumerate(notes):
+        at = i * 0.075
+        length = 0.95 - at
+        add(out, [(0.7 + 0.1 * i) * v for v in tone(f, length, partials=((1, 1.0), (2.76, 0.25), (5.4, 0.08)),
+                                                       attack=0.002, decay=0.22, release=0.15, partial_decay=8)], at)
     return out
+
+
+# How loud each sound stands against the others (dB below the common peak): the step and the
+# click are heard again and again and stay in the background.
+LEVELS = {"step": -7.0, "dead_end": -2.0, "click": -9.0, "level_complete": 0.0, "solved": -1.0}
 
 
 SOUNDS = [step, dead_end, click, level_complete, solved]
@@ -132,7 +146,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for number, make in enumerate(SOUNDS):
         path = os.path.join(folder, "snd_%d.wav" % number)
-        write(path, finish(make()))
+        write(path, finish(make(), LEVELS[make.__name__]))
         print(path)
 
 

@@ -141,6 +141,7 @@
     },
 
     beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh) {
+      status.drawn = (status.drawn || 0) + 1;  // frames that reach the canvas (a still one does not)
       if (canvas.width !== ww || canvas.height !== wh) {
         canvas.width = ww;
         canvas.height = wh;
@@ -549,7 +550,7 @@
         .then((b) => { this.buffers[number] = b; })
         .catch(() => log('sound ' + number + ' could not be decoded'));
     },
-    play(sound, priority, loop) {
+    play(sound, priority, loop, gain) {
       const ctx = this.ctx, buffer = this.buffers[sound];
       if (!ctx || !buffer) return 0;
       this.voices = this.voices.filter((v) => !v.ended);
@@ -565,7 +566,14 @@
       const source = ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
-      source.connect(ctx.destination);
+      if (gain !== undefined && gain < 1) {
+        const level = ctx.createGain();
+        level.gain.value = Math.max(0, gain);
+        source.connect(level);
+        level.connect(ctx.destination);
+      } else {
+        source.connect(ctx.destination);
+      }
       const voice = { source, priority, handle: this.next++, ended: false };
       source.onended = () => { voice.ended = true; };
       source.start();

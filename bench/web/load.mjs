@@ -4,7 +4,7 @@
 // gets: the requests, the bytes on the wire and unpacked, and the time from navigation to the
 // game's first drawn frame (the page's "zerindel-first-frame" mark); the test page, whose hook
 // tells the screen, adds the first menu frame. Medians of a few runs; nothing is asserted.
-// Usage: node bench/web/load.mjs [BUILD] [RUNS]   (make bench-web-load)
+// Usage: node bench/web/load.mjs [BUILD] [RUNS]   (make bench-web)
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../../tests/web/server.mjs';

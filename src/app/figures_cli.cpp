@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,6 +38,8 @@ class CliDiagnostics final : public figures::Diagnostics {
   }
 };
 
+constexpr int kGaveUp = 3;
+
 int usage() {
   std::cerr << kUsage << "\n";
   return 2;
@@ -61,7 +64,8 @@ constexpr const char* kHelp =
     "Exit status:\n"
     "  0  success\n"
     "  1  the figure, the file or the check failed\n"
-    "  2  a bad command line\n";
+    "  2  a bad command line\n"
+    "  3  the solver gave up at its bound: the answer printed is what it found before\n";
 
 std::optional<std::string> readAll(const std::string& path) {
   if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
@@ -131,9 +135,13 @@ int encode(const std::vector<std::string>& args) {
   record.edges = parse.record->edges;
   record.fix = parse.record->fix;
   // An export always carries the first solution; a record without one gets it here.
-  if (solve || !parse.record->hasFix) figures::fillFix(record);
+  const bool complete = !(solve || !parse.record->hasFix) || figures::fillFix(record);
   std::cout << figures::encodeFigure(record, table ? figures::TextForm::Table : figures::TextForm::Clipboard)
             << "\n";
+  if (!complete) {
+    std::cerr << "zerindel-figures: the solver gave up at its bound: the fix is left empty\n";
+    return kGaveUp;
+  }
   return 0;
 }
 
@@ -153,12 +161,19 @@ int solve(const std::vector<std::string>& args, CliDiagnostics& sink) {
   auto record = loadSource(*source);
   if (!record) return 1;
   sink.logTo = stdout;
-  auto results = figures::SolveIt(figures::solverEdges(*record), first, false);
+  figures::PathSearch search(figures::solverEdges(*record), first, false);
+  search.advance(std::numeric_limits<std::uint64_t>::max());
+  const auto& results = search.results();
   sink.logTo = stderr;
   if (first)
     std::cout << figures::sequenceToText(results.empty() ? figures::Sequence{} : results.front()) << "\n";
   else
     std::cout << figures::resultsToText(results) << "\n";
+  if (search.cutOff()) {
+    std::cerr << "zerindel-figures: the solver gave up after " << search.positions()
+              << " positions: the answer is incomplete\n";
+    return kGaveUp;
+  }
   return 0;
 }
 

@@ -118,7 +118,7 @@ void Pointer::MoveDone() {
   triggerHintHands();
 
   if (!NodeOptions(to).empty()) {
-    Sound_Adapter_play(kSoundStep);
+    Sound_Adapter_play(kSoundStep, 1, false, stepGain());
     NodeParticleShot(x, y, color);
   } else if (!anyTraversalLeft()) {
     solved();

@@ -50,6 +50,8 @@ class Pointer : public Entity {
   virtual void dragStep() {}
   // Whether the idle pulse is held back this second.
   virtual bool holdPulse() const { return false; }
+  // How loud this pointer's steps are.
+  virtual double stepGain() const { return 1; }
   // What this kind does once the solved sound and burst have gone out.
   virtual void onSolved() = 0;
   // The pointer shares the nodes' depth but comes after them; nodes its lines reach are
@@ -106,6 +108,8 @@ class Menu_Pointer : public Pointer {
  public:
   static constexpr int kReload = 60;
 
+  static constexpr double kStepGain = 0.35;  // the demonstration steps in the background
+
   std::string_view kind() const override { return "Menu_Pointer"; }
   void onCreate() override;
   void onAlarm(int index) override;
@@ -116,6 +120,7 @@ class Menu_Pointer : public Pointer {
 
  protected:
   void onSolved() override;
+  double stepGain() const override { return kStepGain; }
 };
 
 // Undo one move on every player's pointer; nothing when there is none. A running hint ends

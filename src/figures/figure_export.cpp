@@ -1,5 +1,7 @@
 #include "figures/figure_export.h"
 
+#include <limits>
+
 #include <cmath>
 #include <optional>
 
@@ -68,12 +70,14 @@ nlohmann::json exportRecordToJson(const ExportRecord& record) {
   return out;
 }
 
-void fillFix(ExportRecord& record) {
+bool fillFix(ExportRecord& record) {
   EdgeList list;
   for (const auto& edge : record.edges)
     for (int i = 0; i < edge.stepsStart; ++i) list.push_back({edge.p1, edge.p2, edge.diode});
-  auto found = SolveIt(list, true, false);
-  record.fix = found.empty() ? Sequence{} : found.front();
+  PathSearch search(list, true, false);
+  search.advance(std::numeric_limits<std::uint64_t>::max());
+  record.fix = search.results().empty() ? Sequence{} : search.results().front();
+  return !search.cutOff();
 }
 
 std::string encodeExportJson(nlohmann::json record, TextForm form) {

@@ -32,7 +32,8 @@ nlohmann::json exportRecordToJson(const ExportRecord& record);
 
 // Sets fix to the first solution of the first-only solver over the edges, each standing
 // stepsStart times in record order, or to the empty list when there is none. Logs nothing.
-void fillFix(ExportRecord& record);
+// False when the solver gave up at its bound before it knew: the fix is then empty too.
+bool fillFix(ExportRecord& record);
 
 // The whole export chain on an export record held as JSON: data_reduction_struct, writer
 // form, TextToString, data_reduction_text; the table form then loses its enclosing quotes.

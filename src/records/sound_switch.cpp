@@ -18,9 +18,9 @@ void Sound_Adapter_set(bool on) {
   }
 }
 
-std::optional<SoundHandle> Sound_Adapter_play(int sound, int priority, bool loop) {
+std::optional<SoundHandle> Sound_Adapter_play(int sound, int priority, bool loop, double gain) {
   if (!Sound_Adapter_get()) return std::nullopt;
   Audio* audio = rt().services().audio;
   if (!audio) return std::nullopt;
-  return audio->play(sound, priority, loop);
+  return gain < 1 ? audio->playWithGain(sound, priority, loop, gain) : audio->play(sound, priority, loop);
 }

@@ -16,4 +16,6 @@ inline constexpr int kSoundClick = 2;          // buttons, popup buttons, flags,
 inline constexpr int kSoundLevelComplete = 3;  // the level-complete popup opens
 inline constexpr int kSoundSolved = 4;         // the figure is solved
 
-std::optional<SoundHandle> Sound_Adapter_play(int sound, int priority = 1, bool loop = false);
+// `gain` below 1 plays it in the background (the menu's demonstration).
+std::optional<SoundHandle> Sound_Adapter_play(int sound, int priority = 1, bool loop = false,
+                                              double gain = 1);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "board/figure_load.h"
 #include "board/work_space.h"
@@ -13,6 +14,7 @@
 #include "figures/solver.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
+#include "tools/creator_search.h"
 #include "tools/figure_render.h"
 #include "tools/tool_files.h"
 
@@ -161,6 +163,7 @@ void Creator_Circle::pointOnCircle(double mx, double my, double& px, double& py)
 }
 
 void Creator_Circle::onLeftPressed() {
+  if (creatorSearching()) return;
   if (!set) {
     set = true;
     return;
@@ -276,6 +279,7 @@ void Creator_Controller::onRightReleased() {
 
 void Creator_Controller::onLeftHeld() {
   Runtime& r = runtime();
+  if (creatorSearching()) return;
   const double mx = r.mouseX(), my = r.mouseY();
   const double dx = mx - mouse_x_prev, dy = my - mouse_y_prev;
   if (mode == "Move") {
@@ -299,7 +303,14 @@ void Creator_Controller::onLeftHeld() {
 void Creator_Controller::onStep() {
   Runtime& r = runtime();
   const bool shift = r.keyHeld(kKeyShift);
-  if (r.keyPressed(kKeySpace)) figures::SolveIt(creatorEdgeList(), false, true);
+  // While a search runs the figure stays as it is, so the answer is that of the figure shown.
+  if (creatorSearching()) {
+    mouse_x_prev = r.mouseX();
+    mouse_y_prev = r.mouseY();
+    return;
+  }
+  for (const AsyncEvent& event : std::exchange(waiting_, {})) onAsync(event);
+  if (r.keyPressed(kKeySpace)) startCreatorSolve(creatorEdgeList());
   if (r.keyPressed('R')) r.restartRoom();
   if (r.keyPressed('M')) toggle("Move");
   if (r.keyPressed('D')) {
@@ -393,6 +404,11 @@ void Creator_Controller::onAsync(const AsyncEvent& event) {
   };
   const bool isSave = id == save_request, isLoad = id == load_request, isColor = id == color_request,
              isDelete = id == delete_request;
+  // An answer that comes while a search runs waits for its end, like the editing keys.
+  if (creatorSearching() && a.confirmed) {
+    waiting_.push_back(event);
+    return;
+  }
   forget(save_request), forget(load_request), forget(color_request), forget(delete_request);
   if (!a.confirmed) return;
   if (isSave) Figure_Save(a.text);
@@ -481,7 +497,7 @@ figures::EdgeList creatorEdgeList() {
 
 void Creator_Pressed(bool oneWay) {
   Creator_Controller* c = controller();
-  if (!c) return;
+  if (!c || creatorSearching()) return;
   Runtime& r = rt();
   const double mx = r.mouseX(), my = r.mouseY();
   c->diode = oneWay;
@@ -503,6 +519,10 @@ void Creator_Pressed(bool oneWay) {
 void Creator_Release() {
   Creator_Controller* c = controller();
   if (!c || !c->p1_ins) return;
+  if (creatorSearching()) {
+    c->p1_ins = nullptr;  // a drag begun before the search draws no edge
+    return;
+  }
   Runtime& r = rt();
   Creator_Node* start = c->p1_ins;
   Creator_Node* end = c->nearestNode(r.mouseX(), r.mouseY());

@@ -115,6 +115,7 @@ class Creator_Controller : public Entity {
   std::string color;
 
  private:
+  std::vector<AsyncEvent> waiting_;  // dialog answers that came during a search
   void toggle(const std::string& name);
   void load(const std::string& answer);
   void recolor(const std::string& answer);
@@ -129,8 +130,9 @@ figures::EdgeList creatorEdgeList();
 void Creator_Pressed(bool oneWay);
 void Creator_Release();
 
-// Exports the editor's figure: compact figure text to the clipboard and "Saved in clipboard".
-// `name` is not used. Returns the text.
+// Exports the editor's figure: compact figure text to the clipboard and "Saved in clipboard",
+// once the solver has found the fix. `name` is not used. Returns the text, or "" while a long
+// search for the fix goes on (the clipboard gets the text when it is over).
 std::string Figure_Save(const std::string& name);
 
 // The help lines the creator shows under its mode.

@@ -9,6 +9,7 @@
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "tools/creator.h"
+#include "tools/creator_search.h"
 #include "tools/figure_render.h"
 #include "tools/tool_files.h"
 
@@ -61,8 +62,12 @@ std::string Figure_Save(const std::string& name) {
   for (const auto& group : byEntry)
     for (Creator_Edge* e : group)
       for (int i = 0; i < std::max(1, e->stepsStart); ++i) list.push_back({e->p1, e->p2, e->diode});
-  auto found = figures::SolveIt(list, true, true);
-  record.fix = found.empty() ? figures::Sequence{} : found.front();
+  return startCreatorExport(std::move(record), std::move(list));
+}
+
+std::string finishCreatorExport(figures::ExportRecord record, figures::Sequence fix) {
+  Runtime& r = rt();
+  record.fix = std::move(fix);
   const std::string text = figures::encodeFigure(record, figures::TextForm::Clipboard);
   r.clipboard().setText(text);
   r.log("Figure_Save: " + text);

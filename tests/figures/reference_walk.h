@@ -2,6 +2,9 @@
 // The path search exactly as the game describes it, with no shortcut: every step copies the
 // edge list and the sequence, every option is tried, nothing is remembered. Slow on purpose;
 // the real solver must give the same answers, and the benchmarks measure how much faster it is.
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,19 +29,47 @@ inline EdgeList edgesCopy(const EdgeList& edges, int a, int b) {
   return out;
 }
 
-inline SearchOutcome iterate(int v, EdgeList edges, Sequence sequence) {
-  sequence.push_back(v);
-  std::vector<int> options;
+// The options at v, in list order: a two-way edge offers its other end, a one-way edge its p2
+// from p1 only, a loop its node twice.
+inline std::vector<int> options(int v, const EdgeList& edges) {
+  std::vector<int> out;
   for (const auto& e : edges) {
     if (e.diode && e.p1 != v) continue;
-    if (e.p1 == v) options.push_back(e.p2);
-    if (e.p2 == v) options.push_back(e.p1);
+    if (e.p1 == v) out.push_back(e.p2);
+    if (e.p2 == v) out.push_back(e.p1);
   }
-  for (int w : options) {
-    SearchOutcome out = iterate(w, edgesCopy(edges, v, w), sequence);
-    if (out.edges.empty()) return out;
+  return out;
+}
+
+// The walk with a budget of steps; false when the budget ran out before the walk ended.
+inline bool iterateWithin(int v, EdgeList edges, Sequence sequence, long long& budget, SearchOutcome& out) {
+  sequence.push_back(v);
+  for (int w : options(v, edges)) {
+    if (--budget < 0) return false;
+    if (!iterateWithin(w, edgesCopy(edges, v, w), sequence, budget, out)) return false;
+    if (out.edges.empty()) return true;
   }
-  return {v, std::move(edges), std::move(sequence)};
+  out = {v, std::move(edges), std::move(sequence)};
+  return true;
+}
+
+inline SearchOutcome iterate(int v, EdgeList edges, Sequence sequence) {
+  long long unbounded = std::numeric_limits<long long>::max();
+  SearchOutcome out;
+  iterateWithin(v, std::move(edges), std::move(sequence), unbounded, out);
+  return out;
+}
+
+// Does `path` walk the list to its end by the rules, each step offered where it is taken?
+inline bool walksEveryEdge(const EdgeList& edges, const Sequence& path) {
+  if (path.empty()) return false;
+  EdgeList left = edges;
+  for (size_t i = 1; i < path.size(); ++i) {
+    std::vector<int> offered = options(path[i - 1], left);
+    if (std::find(offered.begin(), offered.end(), path[i]) == offered.end()) return false;
+    left = edgesCopy(left, path[i - 1], path[i]);
+  }
+  return left.empty();
 }
 
 inline std::string text(const Sequence& s) {
@@ -53,7 +84,8 @@ struct Run {
   std::vector<std::string> messages;
 };
 
-inline Run solve(const EdgeList& edges, bool firstOnly, bool message) {
+// SolveIt by the plain walk, within a budget of steps over all starts: none when it ran out.
+inline std::optional<Run> solveWithin(const EdgeList& edges, bool firstOnly, bool message, long long budget) {
   Run run;
   std::vector<int> starts;
   for (const auto& e : edges)
@@ -64,7 +96,8 @@ inline Run solve(const EdgeList& edges, bool firstOnly, bool message) {
     }
   if (!firstOnly) run.lines.push_back("Results: ");
   for (int start : starts) {
-    SearchOutcome out = iterate(start, edges, {});
+    SearchOutcome out;
+    if (!iterateWithin(start, edges, {}, budget, out)) return std::nullopt;
     if (out.edges.empty()) {
       if (firstOnly) {
         run.results.push_back(out.sequence);
@@ -86,6 +119,10 @@ inline Run solve(const EdgeList& edges, bool firstOnly, bool message) {
     }
   }
   return run;
+}
+
+inline Run solve(const EdgeList& edges, bool firstOnly, bool message) {
+  return *solveWithin(edges, firstOnly, message, std::numeric_limits<long long>::max());
 }
 
 }  // namespace reference

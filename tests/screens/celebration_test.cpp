@@ -7,6 +7,7 @@
 #include "platform/desktop/graphics_cairo.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
+#include "records/sound_switch.h"
 #include "screens/game_controller.h"
 #include "screens/game_options_popup.h"
 #include "screens_fixture.h"
@@ -135,4 +136,27 @@ TEST(Celebration, TheAllSolvedRibbonFitsInEveryLanguage) {
     // The popup takes the large font where it fits the ribbon's middle, else the small one.
     EXPECT_LE(w50 > Game_DONE::kRibbonText ? w30 : w50, ribbon - 60);
   }
+}
+
+TEST(Sounds, TheMenusDemonstrationStepsQuieterThanPlay) {
+  auto stepGains = [](Game& g) {
+    std::vector<double> out;
+    for (const auto& c : g.d().audio().calls)
+      if (c.sound == kSoundStep) out.push_back(c.gain);
+    return out;
+  };
+  GameSetup menu;
+  Game m(menu);
+  m.frames(240);
+  const std::vector<double> demo = stepGains(m);
+  ASSERT_FALSE(demo.empty()) << "the demonstration walks its figure";
+  for (double gain : demo) EXPECT_EQ(gain, Menu_Pointer::kStepGain);
+  EXPECT_LT(Menu_Pointer::kStepGain, 0.5);
+
+  Game g = drawnGame(3);
+  g.frames(20);
+  g.solveByDrag();
+  const std::vector<double> play = stepGains(g);
+  ASSERT_FALSE(play.empty());
+  for (double gain : play) EXPECT_EQ(gain, 1) << "the player's own steps at full level";
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/game_edge.h"
+#include "platform/desktop/graphics_cairo.h"
 #include "presentation/palette.h"
+#include "presentation/view_scaler.h"
 #include "records/game_options.h"
 #include "records/sound_switch.h"
 #include "screens/game_controller.h"
@@ -231,5 +233,51 @@ TEST(GameOptions, TheLevelsAndMenuScreensTakeTheContrastButTheToolsDoNot) {
     g.frames(2);
     EXPECT_EQ(paletteContrastHigh, c.high);
     EXPECT_EQ(colors == contrastHigh(paletteAt(paletteIndexInForce())), c.high);
+  }
+}
+
+TEST(GameOptions, HighContrastRatiosHoldOnThePixelsDrawn) {
+  // The same ratios read off a drawn frame: the header's fill, a node's middle, an edge with one
+  // traversal left and, once the path has taken it, the same edge drawn.
+  for (int level = 1; level <= kPaletteCount; ++level) {
+    SCOPED_TRACE(level);
+    GameSetup s;
+    s.room = "Room_Game";
+    s.level = level;
+    s.draw = true;
+    s.gameOptions = {{"contrast", "high"}};
+    Game g(s);
+    g.frames(20);
+    auto& cg = dynamic_cast<CairoGraphics&>(g.d().graphics());
+    auto pixel = [&](double wx, double wy) {
+      const Camera& c = g.r().camera();
+      const int x = static_cast<int>(std::lround(c.toWindowX(wx))),
+                y = static_cast<int>(std::lround(c.toWindowY(wy)));
+      const auto v = *reinterpret_cast<const std::uint32_t*>(cg.frameData() + y * cg.frameStride() + x * 4);
+      return Color{static_cast<std::uint8_t>(v >> 16 & 255), static_cast<std::uint8_t>(v >> 8 & 255),
+                   static_cast<std::uint8_t>(v & 255)};
+    };
+    const Color white = colors_basic::white;
+    EXPECT_GE(contrastRatio(white, pixel(300, ViewScaler_getTop() + 30)), 4.5) << "white text on the header";
+    const Game_Node* node = g.get<Game_Node>();
+    ASSERT_NE(node, nullptr);
+    EXPECT_GE(contrastRatio(white, pixel(node->x, node->y)), 3) << "a node on the background";
+    // An edge taken once, from its first node: its middle before and after.
+    Game_Edge* edge = g.r().first<Game_Edge>([](const Game_Edge& e) { return e.stepsStart == 1; });
+    ASSERT_NE(edge, nullptr);
+    const double mx = (edge->X1 + edge->X2) / 2, my = (edge->Y1 + edge->Y2) / 2;
+    const Color undrawn = pixel(mx, my);
+    EXPECT_GE(contrastRatio(white, undrawn), 3) << "an undrawn edge on the background";
+    Game_Node* from = g.node(edge->p1);
+    Game_Node* to = g.node(edge->p2);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    g.click(from->x, from->y);
+    g.frames(2);
+    g.click(to->x, to->y);
+    g.frames(Pointer::kMoveFrames + 2);
+    ASSERT_EQ(edge->steps, 0) << "the path took the edge";
+    const Color drawn = pixel(mx, my);
+    EXPECT_GE(contrastRatio(drawn, undrawn), 3) << "the drawn path against the undrawn edge";
   }
 }

@@ -225,10 +225,12 @@ TEST(ModalInput, EveryPopupTakesItsFirstPressInItsFourthFrame) {
          g.clickOn<Settings>();
          g.frames(4);
          Settings_Popup* p = g.get<Settings_Popup>();
-         g.d().press(p->rowX(), p->rowY(2));
+         // The row closes the settings: their place is kept for the release.
+         const Point row{p->rowX(), p->rowY(2)};
+         g.d().press(row.first, row.second);
          for (int i = 0; i < 20 && !g.get<Translator_Popup>(); ++i) g.frames();
          ASSERT_NE(g.get<Translator_Popup>(), nullptr);
-         g.d().release(p->rowX(), p->rowY(2));
+         g.d().release(row.first, row.second);
        }},
       {"game options, by its button", game, pressAndWait([](Game& g) {
          return Point{g.get<Game_Options>()->x, g.get<Game_Options>()->y};

@@ -71,6 +71,15 @@ expect "solve repeats and one-way" 0 $'Results: \n1: Impossible\n2: Impossible\n
 star='{({@1@:{#5000,%5000},@2@:{#1000,%1000},@3@:{#9000,%1000},@4@:{#5000,%9000}},)[{+1,/2~+1,/3~+1,/4}],_[]}'
 expect "solve impossible" 0 $'Results: \n1: Impossible\n2: Impossible\n3: Impossible\n4: Impossible\n[]' "$cli" solve "$star"
 expect "solve --first impossible" 0 "[]" "$cli" solve --first "$star"
+# A figure whose search needs more than the bound: what was found before, the start it was on
+# cut off, the rest not tried, exit 3 and a line on stderr saying the answer is incomplete.
+beyond=$(cat "$fixtures/beyond_the_bound.txt")
+got=$("$cli" solve "$beyond" 2>/dev/null)
+rc=$?
+[[ $rc == 3 ]] || fail "solve beyond the bound: exit $rc, expected 3"
+[[ "$got" == *$'\n5: Cut off\n3: Not tried\n[['* ]] || fail "solve beyond the bound: printed"$'\n'"$got"
+err=$("$cli" solve "$beyond" 2>&1 >/dev/null)
+[[ "$err" == *"gave up after "*" positions"* ]] || fail "solve beyond the bound: stderr '$err'"
 
 # check, order, lint.
 expect "check 0" 0 "true" "$cli" check 0

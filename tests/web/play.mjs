@@ -458,6 +458,13 @@ try {
   const current = await g.currentTiles();
   check(current.length === 1 && current[0] === 2, 'after a reload level 2 is the current level');
   await g.shot('levels-after-reload.png', 'the levels screen after a reload: level 1 solved, level 2 current');
+  {
+    // A screen that stands still costs the canvas nothing: the game's frames go on, none is drawn.
+    const drawnAt = await page.evaluate(() => window.zerindel.status.drawn);
+    await g.waitFrames(30);
+    const drawnLater = await page.evaluate(() => window.zerindel.status.drawn);
+    check(drawnLater - drawnAt <= 1, `a still levels screen is not drawn again (${drawnLater - drawnAt} of 30 frames drawn)`);
+  }
 
   // --- a phone turned mid-level: portrait, landscape, portrait --------------------------------
   await g.clickEntity('Levels_Level', (t) => t.level === 2, 'the levels screen shows tile 2');

@@ -45,10 +45,27 @@ struct WebGame {
   std::unique_ptr<Runtime> runtime;
   double next = 0;
   Rect shownView;  // the view size the page was last told of
+  // A screen that has stood still for a while steps in batches a few times a second instead of
+  // on every animation frame, so the browser has nothing to do in between; the game still runs
+  // its 60 frames a second. Any input or answer, and any frame that draws something new, brings
+  // the animation frames back at once.
+  int stillFrames = 0;
+  bool resting = false, visible = true;
   std::string dumpText;
 };
 
 WebGame* game = nullptr;
+
+constexpr int kFramesBeforeRest = 30;
+constexpr int kRestingStepMs = 100;
+
+void wake() {
+  if (!game) return;
+  game->stillFrames = 0;
+  if (!game->resting) return;
+  game->resting = false;
+  if (game->visible) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
 
 void tick() {
   Runtime& r = *game->runtime;
@@ -58,14 +75,23 @@ void tick() {
   if (now - game->next > 0.25) game->next = now;
   bool ran = false;
   double took = 0;
+  bool drew = false;
   while (now >= game->next) {
     const double before = game->clock.seconds();
     r.frame();
     took = game->clock.seconds() - before;
     game->next += step;
     ran = true;
+    drew = drew || !game->graphics.lastFrameSkipped();
+    game->stillFrames = game->graphics.lastFrameSkipped() ? game->stillFrames + 1 : 0;
   }
   if (!ran) return;
+  if (drew) {
+    wake();
+  } else if (!game->resting && game->visible && game->stillFrames >= kFramesBeforeRest) {
+    game->resting = true;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestingStepMs);
+  }
   // The last frame's own time (step and drawing), for the page's frame time figures.
   zp_frame_done(r.roomName().c_str(), static_cast<double>(r.frameCount()), took * 1000);
   // The host page hears of the view's size whenever the view scaler's placing changed it.
@@ -94,6 +120,7 @@ extern "C" {
 // button 0 is the left (or the touch), 2 the right.
 EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) {
   if (!game) return;
+  wake();
   // A shown advertisement covers the game and takes the presses.
   if (game->sdks.adShowing()) {
     if (kind == 1 && button == 0) game->sdks.pressAd(x, y);
@@ -110,6 +137,7 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) 
 // A key by its name as keyFromName reads it ("a", "7", "space", "left", "f11").
 EMSCRIPTEN_KEEPALIVE void web_key(const char* name, int down) {
   if (!game) return;
+  wake();
   const int k = keyFromName(name);
   if (k < 0) return;
   if (down) {
@@ -129,12 +157,16 @@ EMSCRIPTEN_KEEPALIVE void window_set_size_callback(const char* text) {
 
 EMSCRIPTEN_KEEPALIVE void web_dialog_answer(int id, int confirmed, const char* text) {
   if (!game) return;
+  wake();
   game->dialogs.deliver({id, confirmed != 0, text ? text : ""});
 }
 
 // The tab was hidden or shown: while hidden the loop runs on timers (animation frames stop).
 EMSCRIPTEN_KEEPALIVE void web_focus(int visible) {
   if (!game) return;
+  game->visible = visible != 0;
+  game->resting = false;
+  game->stillFrames = 0;
   if (visible)
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   else
@@ -144,6 +176,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus(int visible) {
 // The portal's answer to break `id`, with whether the reward was earned.
 EMSCRIPTEN_KEEPALIVE void web_portal_answer(int id, int granted) {
   if (!game) return;
+  wake();
   game->sdks.webPortal().answer(id, granted != 0);
 }
 

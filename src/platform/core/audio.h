@@ -10,5 +10,11 @@ class Audio {
   virtual ~Audio() = default;
   // Plays sound `sound`; a higher priority may take a busy channel. None when it cannot play.
   virtual std::optional<SoundHandle> play(int sound, int priority, bool loop) = 0;
+  // The same at a gain below 1 (0 to 1: a sound in the background); a service that cannot set
+  // one plays it at full level.
+  virtual std::optional<SoundHandle> playWithGain(int sound, int priority, bool loop, double gain) {
+    (void)gain;
+    return play(sound, priority, loop);
+  }
   virtual void stopAll() = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/audio_sdl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <SDL.h>
@@ -57,6 +58,10 @@ Mix_Chunk* SdlAudio::chunk(int sound) {
 }
 
 std::optional<SoundHandle> SdlAudio::play(int sound, int priority, bool loop) {
+  return playWithGain(sound, priority, loop, 1);
+}
+
+std::optional<SoundHandle> SdlAudio::playWithGain(int sound, int priority, bool loop, double gain) {
   if (!open_) return std::nullopt;
   Mix_Chunk* c = chunk(sound);
   if (!c) return std::nullopt;
@@ -83,6 +88,8 @@ std::optional<SoundHandle> SdlAudio::play(int sound, int priority, bool loop) {
     Mix_HaltChannel(target);
   }
 
+  // A channel keeps its volume from one sound to the next: each play sets its own.
+  Mix_Volume(target, static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
   if (Mix_PlayChannel(target, c, loop ? -1 : 0) < 0) {
     if (log_) log_->line("audio: cannot play sound " + std::to_string(sound) + ": " + Mix_GetError());
     return std::nullopt;

@@ -23,6 +23,7 @@ class SdlAudio : public Audio {
   // A free channel if there is one; else a sound of equal or higher priority takes the channel
   // of the lowest-priority sound (the oldest of those), and a lower one is not played.
   std::optional<SoundHandle> play(int sound, int priority, bool loop) override;
+  std::optional<SoundHandle> playWithGain(int sound, int priority, bool loop, double gain) override;
   void stopAll() override;
 
   bool ready() const { return open_; }

@@ -233,7 +233,14 @@ void CairoGraphics::endFrame() {
       cairo_destroy(frameCr_);
       frameCr_ = nullptr;
       cairo_surface_flush(drawing_);
-      if (drawing_ == current_) std::swap(current_, finished_);
+      if (drawing_ == current_) {
+        // The frame was drawn beside the last one (it began drawing mid-frame); the last one
+        // goes, rather than waiting a whole frame's worth of memory for the next such frame.
+        std::swap(current_, finished_);
+        if (current_) cairo_surface_destroy(current_);
+        current_ = nullptr;
+        drawing_ = finished_;
+      }
     }
     ++framesDrawn_;
   }

@@ -10,9 +10,13 @@ class HeadlessAudio : public Audio {
   struct Call {
     int sound, priority;
     bool loop;
+    double gain = 1;
   };
   std::optional<SoundHandle> play(int sound, int priority, bool loop) override {
-    calls.push_back({sound, priority, loop});
+    return playWithGain(sound, priority, loop, 1);
+  }
+  std::optional<SoundHandle> playWithGain(int sound, int priority, bool loop, double gain) override {
+    calls.push_back({sound, priority, loop, gain});
     return static_cast<SoundHandle>(calls.size());
   }
   void stopAll() override {}

@@ -108,6 +108,7 @@ SpriteId WebGraphics::registerPageSprite(const std::string& name, double w, doub
     return 0;
   }
   const SpriteId id = sprites_.put(SpriteInfo{true, name, w, h, originX, originY, frames});
+  changed();
   slice = std::isfinite(slice) ? std::clamp(slice, 0.0, std::min(w, h) / 2) : 0;
   zg_define_sprite(id, name.c_str(), w, h, frames, slice);
   return id;
@@ -125,24 +126,104 @@ void WebGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
   windowH_ = std::clamp(windowH, 1, kMaxImageSide);
   const Rect& v = camera.view;
   const Rect& p = camera.port;
+  const double ww = windowW_, wh = windowH_;
   if (!finite({v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h}) || v.w == 0 || v.h == 0 || p.w == 0 || p.h == 0) {
     say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
-    zg_begin_frame(0, 0, windowW_, windowH_, 0, 0, windowW_, windowH_, windowW_, windowH_);
+    start_.v = {0, 0, ww, wh, 0, 0, ww, wh, ww, wh};
   } else {
-    zg_begin_frame(v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h, windowW_, windowH_);
+    start_.v = {v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h, ww, wh};
   }
+  start_.generation = generation_;
+  calls_.clear();
+  inFrame_ = true;
+  sending_ = false;
   framed_ = true;
   applySpace();
 }
 
 void WebGraphics::endFrame() {
-  zg_end_frame();
+  if (!inFrame_) return;
+  inFrame_ = false;
+  lastSkipped_ = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
+  if (!lastSkipped_) {
+    if (!sending_) {
+      const auto& v = start_.v;
+      zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                     static_cast<int>(v[9]));
+      for (const Call& c : calls_) send(c);
+    }
+    zg_end_frame();
+    ++framesDrawn_;
+  }
+  sending_ = false;
+  std::swap(calls_, lastCalls_);
+  lastStart_ = start_;
+  haveLast_ = true;
+}
+
+void WebGraphics::changed() {
+  ++generation_;
+  if (!inFrame_ || sending_) return;
+  const auto& v = start_.v;
+  zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                 static_cast<int>(v[9]));
+  for (const Call& c : calls_) send(c);
+  sending_ = true;
+}
+
+void WebGraphics::submit(Call c) {
+  // Drawing into an image happens at once: the image may be drawn or saved before the frame
+  // ends, and what it shows from then on is new.
+  if (!targets_.empty()) {
+    if (c.op != Call::Op::Space) ++generation_;
+    send(c);
+    return;
+  }
+  if (inFrame_ && sending_) send(c);
+  if (inFrame_)
+    calls_.push_back(std::move(c));
+  else
+    send(c);
+}
+
+void WebGraphics::send(const Call& c) {
+  const auto& v = c.v;
+  auto i = [&](int k) { return static_cast<int>(v[k]); };
+  switch (c.op) {
+    case Call::Op::Space:
+      zg_space(i(0), v[1], v[2], i(3), v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+      return;
+    case Call::Op::Clear:
+      zg_clear(i(0), i(1), i(2), v[3]);
+      return;
+    case Call::Op::Line:
+      zg_line(v[0], v[1], v[2], v[3], v[4], i(5), i(6), i(7), v[8]);
+      return;
+    case Call::Op::Arrow:
+      zg_arrow(v[0], v[1], v[2], v[3], v[4], v[5], i(6), i(7), i(8), v[9]);
+      return;
+    case Call::Op::Circle:
+      zg_circle(v[0], v[1], v[2], i(3), v[4], i(5), i(6), i(7), v[8]);
+      return;
+    case Call::Op::Rectangle:
+      zg_rectangle(v[0], v[1], v[2], v[3], i(4), v[5], i(6), i(7), i(8), v[9]);
+      return;
+    case Call::Op::Sprite:
+      zg_sprite(i(0), i(1), v[2], v[3], v[4], v[5], v[6], v[7], v[8], i(9), i(10), i(11), v[12]);
+      return;
+    case Call::Op::Text:
+      zg_text(v[0], v[1], c.text.c_str(), i(2), i(3), i(4), i(5), i(6), i(7), v[8], i(9));
+      return;
+    case Call::Op::Image:
+      zg_image(i(0), v[1], v[2], v[3], v[4], v[5]);
+      return;
+  }
 }
 
 void WebGraphics::applySpace() {
   const Rect p = guiPort_.value_or(Rect{});
-  zg_space(static_cast<int>(space_), guiW_, guiH_, guiPort_ ? 1 : 0, p.x, p.y, p.w, p.h, zoom_, zoomX_,
-           zoomY_);
+  submit(Call(Call::Op::Space, {double(static_cast<int>(space_)), guiW_, guiH_, guiPort_ ? 1.0 : 0.0, p.x,
+                                p.y, p.w, p.h, zoom_, zoomX_, zoomY_}));
 }
 
 void WebGraphics::setGuiPort(std::optional<Rect> port) {
@@ -183,31 +264,35 @@ void WebGraphics::setAlpha(double a) {
 
 void WebGraphics::clear(Color c, double alpha) {
   if (std::isnan(alpha)) return;
-  zg_clear(c.r, c.g, c.b, std::clamp(alpha, 0.0, 1.0));
+  submit(Call(Call::Op::Clear, {double(c.r), double(c.g), double(c.b), std::clamp(alpha, 0.0, 1.0)}));
 }
 
 void WebGraphics::line(double x1, double y1, double x2, double y2, double width) {
   if (!finite({x1, y1, x2, y2, width}) || width <= 0) return;
-  zg_line(x1, y1, x2, y2, width, color_.r, color_.g, color_.b, alpha_);
+  submit(Call(Call::Op::Line,
+              {x1, y1, x2, y2, width, double(color_.r), double(color_.g), double(color_.b), alpha_}));
 }
 
 void WebGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
   if (!finite({x1, y1, x2, y2, headSize, width})) return;
   if (std::hypot(x2 - x1, y2 - y1) <= 0) return;
-  zg_arrow(x1, y1, x2, y2, headSize, width, color_.r, color_.g, color_.b, alpha_);
+  submit(Call(Call::Op::Arrow, {x1, y1, x2, y2, headSize, width, double(color_.r), double(color_.g),
+                                double(color_.b), alpha_}));
 }
 
 void WebGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
   if (!finite({x, y, r, outlineWidth}) || r <= 0) return;
   if (outline && outlineWidth <= 0) return;
-  zg_circle(x, y, r, outline ? 1 : 0, outlineWidth, color_.r, color_.g, color_.b, alpha_);
+  submit(Call(Call::Op::Circle, {x, y, r, outline ? 1.0 : 0.0, outlineWidth, double(color_.r),
+                                 double(color_.g), double(color_.b), alpha_}));
 }
 
 void WebGraphics::rectangle(double x1, double y1, double x2, double y2, bool outline, double outlineWidth) {
   if (!finite({x1, y1, x2, y2, outlineWidth})) return;
   if (outline && outlineWidth <= 0) return;
-  zg_rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), outline ? 1 : 0,
-               outlineWidth, color_.r, color_.g, color_.b, alpha_);
+  submit(Call(Call::Op::Rectangle,
+              {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), outline ? 1.0 : 0.0,
+               outlineWidth, double(color_.r), double(color_.g), double(color_.b), alpha_}));
 }
 
 // --- sprites ----------------------------------------------------------------------------------
@@ -224,17 +309,19 @@ void WebGraphics::drawSprite(SpriteId s, int frame, double x, double y, double x
   if (!e || !finite({x, y, xscale, yscale, angle, alpha})) return;
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
   frame = ((frame % e->frames) + e->frames) % e->frames;
-  zg_sprite(s, frame, x, y, xscale, yscale, angle, e->originX, e->originY, tint.r, tint.g, tint.b,
-            std::min(alpha, 1.0));
+  submit(
+      Call(Call::Op::Sprite, {double(s), double(frame), x, y, xscale, yscale, angle, e->originX, e->originY,
+                              double(tint.r), double(tint.g), double(tint.b), std::min(alpha, 1.0)}));
 }
 
 // --- text -------------------------------------------------------------------------------------
 
 void WebGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
   if (str.empty() || !finite({x, y})) return;
-  const std::string s(str);
-  zg_text(x, y, s.c_str(), fontSize(font), static_cast<int>(h), static_cast<int>(v), color_.r, color_.g,
-          color_.b, alpha_, textShadow_ ? 1 : 0);
+  submit(Call(Call::Op::Text,
+              {x, y, double(fontSize(font)), double(static_cast<int>(h)), double(static_cast<int>(v)),
+               double(color_.r), double(color_.g), double(color_.b), alpha_, textShadow_ ? 1.0 : 0.0},
+              std::string(str)));
 }
 
 TextSize WebGraphics::measureText(std::string_view str, Font font) {
@@ -252,11 +339,15 @@ ImageId WebGraphics::createImage(int w, int h) {
   const ImageId id = nextImage_++;
   images_.emplace(id, Size{w, h});
   zg_create_image(id, w, h);
+  ++generation_;
   return id;
 }
 
 void WebGraphics::freeImage(ImageId id) {
-  if (images_.erase(id)) zg_free_image(id);
+  if (!images_.count(id)) return;
+  changed();
+  images_.erase(id);
+  zg_free_image(id);
 }
 
 int WebGraphics::imageWidth(ImageId id) const {
@@ -274,6 +365,8 @@ void WebGraphics::setTarget(ImageId id) {
   // page then drops that drawing.
   if (!imageExists(id))
     say("graphics: drawing target " + std::to_string(id) + " is not an image; its drawing is dropped");
+  // The frame so far may show this image as it is now.
+  changed();
   targets_.push_back(id);
   zg_target(imageExists(id) ? id : 0);
 }
@@ -294,7 +387,7 @@ void WebGraphics::drawImage(ImageId id, double x, double y, double xscale, doubl
     say("graphics: an image cannot be drawn into itself");
     return;
   }
-  zg_image(id, x, y, xscale, yscale, std::min(alpha, 1.0));
+  submit(Call(Call::Op::Image, {double(id), x, y, xscale, yscale, std::min(alpha, 1.0)}));
 }
 
 SpriteId WebGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
@@ -306,12 +399,14 @@ SpriteId WebGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, do
     return 0;
   }
   const SpriteId s = sprites_.put(SpriteInfo{true, "", double(w), double(h), originX, originY, 1});
+  changed();  // a freed sprite's id may come back
   zg_sprite_from_image(s, id, x, y, w, h);
   return s;
 }
 
 void WebGraphics::freeSprite(SpriteId s) {
   if (!sprites_.find(s)) return;
+  changed();
   sprites_.erase(s);
   zg_free_sprite(s);
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -76,6 +80,10 @@ class WebGraphics : public Graphics {
   // `slice` above 0: drawn in nine slices when scaled unevenly (see VectorSpriteArt::slice).
   SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
                               int frames, double slice = 0);
+  // Whether the last endFrame() left the canvas as it was, the frame making the same calls as
+  // the one before it; how many frames went to the canvas.
+  bool lastFrameSkipped() const { return lastSkipped_; }
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
 
  private:
   struct SpriteInfo {
@@ -87,8 +95,38 @@ class WebGraphics : public Graphics {
   struct Size {
     int w, h;
   };
+  // One call to the page's canvas within a frame. A frame's calls are kept until it ends: one
+  // that makes the same calls as the last one, on the same images and sprites, is not sent at
+  // all, so a still screen costs the canvas nothing.
+  struct Call {
+    enum class Op : std::uint8_t { Space, Clear, Line, Arrow, Circle, Rectangle, Sprite, Text, Image };
+    Call(Op o, std::initializer_list<double> values, std::string t = {}) : op(o), text(std::move(t)) {
+      std::copy_n(values.begin(), std::min(values.size(), v.size()), v.begin());
+    }
+    Op op;
+    std::array<double, 13> v{};
+    std::string text;
+    bool operator==(const Call&) const = default;
+  };
+  struct FrameStart {
+    std::array<double, 10> v{};
+    std::uint64_t generation = 0;
+    bool operator==(const FrameStart&) const = default;
+  };
   void say(const std::string& text) const;
   void applySpace();
+  // Keeps the call for the end of the frame (sending it at once once the frame goes out as it
+  // is made); outside a frame, or into an image, sends it at once.
+  void submit(Call c);
+  static void send(const Call& c);
+  // An image or sprite changes mid-frame: what the frame drew so far goes to the canvas now
+  // (it shows them as they were), and the rest of the frame as it comes.
+  void changed();
+  std::vector<Call> calls_, lastCalls_;
+  FrameStart start_, lastStart_;
+  std::uint64_t generation_ = 0;
+  bool inFrame_ = false, sending_ = false, haveLast_ = false, lastSkipped_ = false;
+  std::uint64_t framesDrawn_ = 0;
 
   Log* log_;
   Camera camera_;

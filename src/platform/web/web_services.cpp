@@ -2,11 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 // clang-format off
-EM_JS(int, za_play, (int sound, int priority, int loop), { return Module.za.play(sound, priority, loop); });
+EM_JS(int, za_play, (int sound, int priority, int loop, double gain), { return Module.za.play(sound, priority, loop, gain); });
 EM_JS(void, za_stop_all, (), { Module.za.stopAll(); });
 
 // Bytes travel as "binary strings", one character per byte, so nothing is lost to encodings.
@@ -72,7 +73,11 @@ std::string takeMalloced(char* p) {
 // --- audio ------------------------------------------------------------------------------------
 
 std::optional<SoundHandle> WebAudio::play(int sound, int priority, bool loop) {
-  const int handle = za_play(sound, priority, loop ? 1 : 0);
+  return playWithGain(sound, priority, loop, 1);
+}
+
+std::optional<SoundHandle> WebAudio::playWithGain(int sound, int priority, bool loop, double gain) {
+  const int handle = za_play(sound, priority, loop ? 1 : 0, std::clamp(gain, 0.0, 1.0));
   if (handle <= 0) return std::nullopt;
   return handle;
 }

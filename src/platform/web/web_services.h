@@ -17,6 +17,7 @@
 class WebAudio : public Audio {
  public:
   std::optional<SoundHandle> play(int sound, int priority, bool loop) override;
+  std::optional<SoundHandle> playWithGain(int sound, int priority, bool loop, double gain) override;
   void stopAll() override;
 };
 
