@@ -3,15 +3,16 @@
 hash of its content, and the page that names them.
 
 - The assets in one bundle (`assets.HASH.pack`): the font cut for the web (WOFF2), the sounds
-  as Ogg Opus, and the rest of the asset folder the page needs (the art). The sounds' WAV files stay beside it (`snd_N.HASH.wav`) for a browser that plays
-  no Opus.
+  as Ogg Opus, and the rest of the asset folder the page needs (the art). The sounds' WAV files
+  stay beside it (`snd_N.HASH.wav`) for a browser that plays no Opus.
 - The program (`zerindel.HASH.js`, `zerindel.HASH.wasm`, one hash of both) and the page's script
   (`zerindel-page.HASH.js`); the test build's program (`zerindel-test.HASH.*`) the same.
-- The "Web" configuration only: the web manifest, its icons at 192 and 512 pixels and the
-  service worker that keeps every one of these files for playing offline.
+- The "Web" configuration only: the web manifest, its icons at 192 and 512 pixels and, for each
+  page, the service worker that keeps the page and what it loads, for playing offline.
 - `index.html`, from the template, naming all of them, and `test.html`, the same for the test
   build's program; the app icon is their favicon, inline.
-- Beside each script, program and page, the same compressed (NAME.br, NAME.gz).
+- Beside each script, program, page and the bundle, the same compressed (NAME.br, NAME.gz),
+  where that gains something.
 - `site.json`, the list of what was written (for the tests; the page does not read it).
 
 Files of an earlier build that carry a hash and are no longer named are removed.

@@ -61,7 +61,8 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
       }
       const ext = extname(path);
       let body = await readFile(path);
-      const etag = '"' + createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
+      // Weak: the same content goes out in several encodings.
+      const etag = 'W/"' + createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
       const headers = {
         'Content-Type': types[ext] || 'application/octet-stream',
         'Cache-Control': HASHED.test(path) ? 'public, max-age=31536000, immutable' : 'no-cache',
