@@ -118,6 +118,7 @@
   const zg = {
     ctx: canvas.getContext('2d'),
     frame: { vx: 0, vy: 0, vw: 1, vh: 1, px: 0, py: 0, pw: 1, ph: 1, ww: 1, wh: 1 },
+    saved: 0,  // saves of the main canvas's state this frame: its clean state, its clip
     space: 0, guiW: 1080, guiH: 1920,
     targets: [],
     scratch: makeCanvas(1, 1).getContext('2d'),
@@ -140,23 +141,34 @@
       ctx.globalAlpha = a;
     },
 
-    beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh) {
+    // A frame drawn whole, or (rects: [x, y, w, h] canvas pixels) only where it changed: every
+    // call of the frame is then drawn under that clip, over what the last frame left.
+    beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh, rects) {
       status.drawn = (status.drawn || 0) + 1;  // frames that reach the canvas (a still one does not)
+      if (rects) status.drawnInPart = (status.drawnInPart || 0) + 1;
       if (canvas.width !== ww || canvas.height !== wh) {
         canvas.width = ww;
         canvas.height = wh;
         this.ctx = canvas.getContext('2d');
+        this.saved = 0;
       }
       this.frame = { vx, vy, vw, vh, px, py, pw, ph, ww, wh };
       this.targets = [];
       const ctx = this.ctx;
-      ctx.restore();  // the previous frame's space, if any
+      for (; this.saved > 0; --this.saved) ctx.restore();  // the last frame's clip and space
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
+      ctx.save();
+      if (rects && rects.length) {
+        ctx.beginPath();
+        for (const [x, y, w, h] of rects) ctx.rect(x, y, w, h);
+        ctx.clip();
+      }
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, ww, wh);
-      ctx.save();
+      ctx.save();  // every space starts from here: the frame's clip stays
+      this.saved = 2;
     },
     endFrame() {},
     setSpace(space, guiW, guiH, guiPort, zoom) {
@@ -1196,6 +1208,10 @@
       dump() {
         if (!status.started || typeof Module._web_dump !== 'function') return null;
         return JSON.parse(Module.UTF8ToString(Module._web_dump()));
+      },
+      // The last frame drawn again, whole, at once (a frame drawn in part should look the same).
+      redrawWhole() {
+        if (typeof Module._web_redraw_whole === 'function') Module._web_redraw_whole();
       },
       // A property of the loading screen's look: as the loading screen asks it (the game's
       // answer once the program is there), and the page's own copy.

@@ -15,7 +15,7 @@
 #include "board/pointer.h"
 #include "figures/figure_table.h"
 #include "frame_pixels.h"
-#include "platform/desktop/damage.h"
+#include "platform/core/damage.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"
 #include "presentation/palette.h"

@@ -473,6 +473,34 @@ try {
   d = await g.dump();
   await g.playSolution(d, undefined, Math.max(2, Math.floor((d.solution || []).length / 2)));
   const before = await g.dump();
+  {
+    // Frames drawn in part (the path growing, the puffs fading, the end's ring pulsing) leave
+    // the canvas as the same frame drawn whole would: drawing the last frame again whole, at
+    // once, changes no pixel by more than a shade.
+    await g.waitFrames(30);
+    const inPart = await page.evaluate(() => window.zerindel.status.drawnInPart || 0);
+    const diff = await page.evaluate(() => {
+      const c = document.getElementById('game'), ctx = c.getContext('2d');
+      const was = ctx.getImageData(0, 0, c.width, c.height).data;
+      window.zerindel.redrawWhole();
+      const now = ctx.getImageData(0, 0, c.width, c.height).data;
+      let pixels = 0, most = 0;
+      const box = [1e9, 1e9, -1, -1];
+      for (let i = 0; i < now.length; i += 4) {
+        const d = Math.max(Math.abs(now[i] - was[i]), Math.abs(now[i + 1] - was[i + 1]), Math.abs(now[i + 2] - was[i + 2]));
+        if (d) {
+          ++pixels, most = Math.max(most, d);
+          const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
+          box[0] = Math.min(box[0], x), box[1] = Math.min(box[1], y), box[2] = Math.max(box[2], x), box[3] = Math.max(box[3], y);
+        }
+      }
+      return { pixels, most, box };
+    });
+    // The canvas antialiases an edge a shade differently under a clip; what was left behind or
+    // missed (a ghost, a hole) differs by far more.
+    check(inPart > 0 && diff.most <= 16,
+          `frames drawn in part (${inPart} so far) look as drawn whole (${diff.pixels} pixels differ, by up to ${diff.most}, within ${diff.box})`);
+  }
   const pathOf = (d) => JSON.stringify((one(d, 'Game_Pointer') || {}).moves || null);
   const nodeAt = async (d) => Promise.all(kinds(d, 'Game_Node').map((n) => g.toPage(n.x, n.y)));
   const nodesBefore = await nodeAt(before);

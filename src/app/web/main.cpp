@@ -210,6 +210,11 @@ EMSCRIPTEN_KEEPALIVE int web_started() {
 // The state of the game as JSON, for the test page's hook (the test build only): what the
 // headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
 // current level's stored solution.
+// The last frame drawn again, whole, at once: to check a frame drawn in part against it.
+EMSCRIPTEN_KEEPALIVE void web_redraw_whole() {
+  if (game) game->graphics.redrawLastWhole();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   if (!game) return "{}";
   Runtime& r = *game->runtime;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/core/builtin_sprites.h"
+#include "platform/core/damage.h"
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_table.h"
-#include "platform/desktop/damage.h"
 #include "platform/desktop/surface_cache.h"
 
 typedef struct _PangoContext PangoContext;

@@ -181,33 +181,10 @@ void CairoGraphics::findDamage() {
     return lastCommands_[a.command] == commands_[b.command] &&
            spaceOf(lastCommands_, a) == spaceOf(commands_, b);
   };
-  // Common ends first, then the longest common run of what is left between them.
-  std::size_t head = 0;
-  while (head < was.size() && head < is.size() && same(was[head], is[head])) ++head;
-  std::size_t tail = 0;
-  while (tail < was.size() - head && tail < is.size() - head &&
-         same(was[was.size() - 1 - tail], is[is.size() - 1 - tail]))
-    ++tail;
-  const std::size_t n = was.size() - head - tail, k = is.size() - head - tail;
-  std::vector<bool> wasKept(n, false), isKept(k, false);
-  if (n > 0 && k > 0 && n * k <= kMostCompared) {
-    std::vector<std::uint32_t> table((n + 1) * (k + 1), 0);
-    auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * (k + 1) + j]; };
-    for (std::size_t i = n; i-- > 0;)
-      for (std::size_t j = k; j-- > 0;)
-        at(i, j) =
-            same(was[head + i], is[head + j]) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
-    for (std::size_t i = 0, j = 0; i < n && j < k;) {
-      if (same(was[head + i], is[head + j])) {
-        wasKept[i++] = true;
-        isKept[j++] = true;
-      } else if (at(i + 1, j) >= at(i, j + 1)) {
-        ++i;
-      } else {
-        ++j;
-      }
-    }
-  }
+  std::vector<bool> wasKept, isKept;
+  keptInBoth(
+      was.size(), is.size(), [&](std::size_t i, std::size_t j) { return same(was[i], is[j]); }, wasKept,
+      isKept, kMostCompared);
   std::vector<DamageRect> boxes;
   auto add = [&](const std::vector<Command>& list, const Placed& p) {
     DamageRect box;
@@ -215,10 +192,10 @@ void CairoGraphics::findDamage() {
     if (box.w > 0 && box.h > 0) boxes.push_back(box);
     return true;
   };
-  for (std::size_t i = 0; i < n; ++i)
-    if (!wasKept[i] && !add(lastCommands_, was[head + i])) return;
-  for (std::size_t j = 0; j < k; ++j)
-    if (!isKept[j] && !add(commands_, is[head + j])) return;
+  for (std::size_t i = 0; i < was.size(); ++i)
+    if (!wasKept[i] && !add(lastCommands_, was[i])) return;
+  for (std::size_t j = 0; j < is.size(); ++j)
+    if (!isKept[j] && !add(commands_, is[j])) return;
   std::vector<DamageRect> merged =
       mergeDamage(std::move(boxes), windowW_, windowH_, kMarginPixels, kMostBoxes);
   long long area = 0;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/damage.h"
 #include "platform/core/log.h"
-#include "platform/desktop/damage.h"
 
 struct SDL_Window;
 

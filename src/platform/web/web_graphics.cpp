@@ -14,6 +14,11 @@
 EM_JS(void, zg_begin_frame, (double vx, double vy, double vw, double vh, double px, double py, double pw, double ph, int ww, int wh), {
   Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh);
 });
+EM_JS(void, zg_begin_frame_in, (double vx, double vy, double vw, double vh, double px, double py, double pw, double ph, int ww, int wh, const int* rects, int n), {
+  const r = [];
+  for (let i = 0; i < n; ++i) r.push(Array.from(HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4)));
+  Module.zg.beginFrame(vx, vy, vw, vh, px, py, pw, ph, ww, wh, r);
+});
 EM_JS(void, zg_end_frame, (), { Module.zg.endFrame(); });
 EM_JS(void, zg_space, (int space, double guiW, double guiH, int ported, double gx, double gy, double gw, double gh, double zoom, double zx, double zy), {
   Module.zg.setSpace(space, guiW, guiH, ported ? [gx, gy, gw, gh] : null, [zoom, zx, zy]);
@@ -146,10 +151,20 @@ void WebGraphics::endFrame() {
   inFrame_ = false;
   lastSkipped_ = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
   if (!lastSkipped_) {
+    damage_.clear();
     if (!sending_) {
+      // A frame like the last one but in a few places is drawn there alone.
+      findDamage();
       const auto& v = start_.v;
-      zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
-                     static_cast<int>(v[9]));
+      if (damage_.empty()) {
+        zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                       static_cast<int>(v[9]));
+      } else {
+        std::vector<int> rects;
+        for (const DamageRect& d : damage_) rects.insert(rects.end(), {d.x, d.y, d.w, d.h});
+        zg_begin_frame_in(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                          static_cast<int>(v[9]), rects.data(), static_cast<int>(damage_.size()));
+      }
       for (const Call& c : calls_) send(c);
     }
     zg_end_frame();
@@ -159,6 +174,15 @@ void WebGraphics::endFrame() {
   std::swap(calls_, lastCalls_);
   lastStart_ = start_;
   haveLast_ = true;
+}
+
+void WebGraphics::redrawLastWhole() {
+  if (!haveLast_ || inFrame_) return;
+  const auto& v = lastStart_.v;
+  zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
+                 static_cast<int>(v[9]));
+  for (const Call& c : lastCalls_) send(c);
+  zg_end_frame();
 }
 
 void WebGraphics::changed() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/damage.h"
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_table.h"
@@ -83,6 +84,10 @@ class WebGraphics : public Graphics {
   // Whether the last endFrame() left the canvas as it was, the frame making the same calls as
   // the one before it; how many frames went to the canvas.
   bool lastFrameSkipped() const { return lastSkipped_; }
+  // Whether the last frame drawn went to the whole canvas, or only to the places it changed.
+  bool lastFrameWhole() const { return damage_.empty(); }
+  // Draws the last frame again, whole, at once: to check a frame drawn in part against.
+  void redrawLastWhole();
   std::uint64_t framesDrawn() const { return framesDrawn_; }
 
  private:
@@ -122,6 +127,12 @@ class WebGraphics : public Graphics {
   // An image or sprite changes mid-frame: what the frame drew so far goes to the canvas now
   // (it shows them as they were), and the rest of the frame as it comes.
   void changed();
+  // Where this frame's calls differ from the last frame's, in canvas pixels: fills damage_, or
+  // leaves it empty when the frame is to be drawn whole.
+  void findDamage();
+  // Where a call can touch the canvas, drawn in the given space; false when that is not known.
+  bool deviceBox(const Call& space, const Call& c, DamageRect& out);
+  std::vector<DamageRect> damage_;
   std::vector<Call> calls_, lastCalls_;
   FrameStart start_, lastStart_;
   std::uint64_t generation_ = 0;

@@ -1,6 +1,7 @@
-#include "platform/desktop/damage.h"
+#include "platform/core/damage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -50,4 +51,34 @@ std::vector<DamageRect> mergeDamage(std::vector<DamageRect> boxes, int windowW, 
     cut.erase(cut.begin() + static_cast<std::ptrdiff_t>(bj));
   }
   return cut;
+}
+
+void keptInBoth(std::size_t was, std::size_t is, const std::function<bool(std::size_t, std::size_t)>& same,
+                std::vector<bool>& wasKept, std::vector<bool>& isKept, std::size_t mostCompared) {
+  wasKept.assign(was, false);
+  isKept.assign(is, false);
+  std::size_t head = 0;
+  while (head < was && head < is && same(head, head)) wasKept[head] = isKept[head] = true, ++head;
+  std::size_t tail = 0;
+  while (tail < was - head && tail < is - head && same(was - 1 - tail, is - 1 - tail)) {
+    wasKept[was - 1 - tail] = isKept[is - 1 - tail] = true;
+    ++tail;
+  }
+  const std::size_t n = was - head - tail, k = is - head - tail;
+  if (n == 0 || k == 0 || n * k > mostCompared) return;
+  std::vector<std::uint32_t> table((n + 1) * (k + 1), 0);
+  auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * (k + 1) + j]; };
+  for (std::size_t i = n; i-- > 0;)
+    for (std::size_t j = k; j-- > 0;)
+      at(i, j) = same(head + i, head + j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+  for (std::size_t i = 0, j = 0; i < n && j < k;) {
+    if (same(head + i, head + j)) {
+      wasKept[head + i++] = true;
+      isKept[head + j++] = true;
+    } else if (at(i + 1, j) >= at(i, j + 1)) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
 }

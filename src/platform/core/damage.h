@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // A rectangle of window pixels that a frame changed.
@@ -15,3 +16,10 @@ struct DamageRect {
 // left. Empty boxes go.
 std::vector<DamageRect> mergeDamage(std::vector<DamageRect> boxes, int windowW, int windowH, int margin,
                                     std::size_t most);
+
+// Two frames' drawing lists compared item by item (`same(i, j)`: item i of the last frame's
+// equals item j of this one's): which items of each are common to both, in the same order. The
+// common ends are kept, then the longest common run of what lies between them, when that is at
+// most `mostCompared` pairs (else nothing between them is kept). An item not kept changed.
+void keptInBoth(std::size_t was, std::size_t is, const std::function<bool(std::size_t, std::size_t)>& same,
+                std::vector<bool>& wasKept, std::vector<bool>& isKept, std::size_t mostCompared);
