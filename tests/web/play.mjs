@@ -1028,6 +1028,24 @@ try {
     consoleErrors.push(...seen.errors);
     await context.close();
 
+    // The page a player of the site gets: it registers its own worker, and prints nothing (a
+    // manifest the browser finds fault with would say so on the console).
+    {
+      selfServer.close();
+      selfServer = await serve(selfBuild, port);
+      const release = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+      const rp = await release.newPage();
+      const rseen = watch(rp);
+      await rp.goto(selfOrigin);
+      await rp.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: STEP_TIMEOUT }).catch(() => {});
+      const worker = await rp.evaluate(() => (navigator.serviceWorker.controller || {}).scriptURL || '');
+      check(/\/zerindel-sw\.[0-9a-f]{10}\.js$/.test(worker), "the site's own page is kept by its own worker: " + worker.replace(/^.*\//, ''));
+      await rp.waitForTimeout(500);
+      check(rseen.all.length === 0, "the site's page writes nothing to the console" + (rseen.all.length ? ': ' + rseen.all.join(' | ') : ''));
+      await rp.screenshot({ path: join(shots, 'web-release-page.png') });
+      notes.push("web-release-page.png: the \"Web\" build's own page (index.html), as a player of the site gets it");
+      await release.close();
+    }
     selfServer.close();
   }
 
