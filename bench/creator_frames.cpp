@@ -32,13 +32,19 @@ class SteadyClock : public Clock {
   std::int64_t unixSeconds() override { return 0; }
 };
 
+// All solutions of this one take more than 6 000 000 positions.
+constexpr const char* kBeyondTheBound =
+    "5-6 2-4 2-1 3-2 6-5 4>6 2>1 4>3 3-4 4-2 6>5 5>6 4>2 2-3 1-3 4-6 2>5 5>1 1>5 1>3 2-6 1-3 1-2 2-3 4>1 4>5 "
+    "1>3 4-3 4-3 2-4 4>6 6-1 5>6 1-4 3>1 3>6 3-5 3-5 4>3 5>2 4-5 1>2 5>6 4-1 4>2 3>2 1-3 5-3";
+
 struct Figure {
   std::string name;
   figures::EdgeList edges;
 };
 
 // Loop-free figures, as an author can draw them: the hard cases that have no loops, one that
-// takes some 400 000 positions, and one that needs more than the creator's bound.
+// takes some 400 000 positions, one that takes 2 800 000, and one that needs more than the
+// creator's bound.
 std::vector<Figure> figuresToDraw() {
   std::vector<Figure> out;
   for (const auto& c : hard_cases::all())
@@ -49,18 +55,20 @@ std::vector<Figure> figuresToDraw() {
                      "3-1 4>5 1-5 3>1 5-1 1>3 5>4 1>4 4>1 5-3 5-4 5>3 4>2 3>5 1>5 5>3 1-5 5-1 5-1 1>3 "
                      "5>2 5-1 5>4 1-2 3-2 5>3")});
   out.push_back(
-      {"beyond48", hard_cases::parseEdges(
-                       "4-2 4-2 2>1 2-6 4>2 1-5 3>5 4>3 3>6 3-4 6-4 5>1 3>5 2>5 1-3 3-1 2>6 3>4 6>2 2-4 "
-                       "6-4 6>1 2-3 3-2 6>4 6>4 2>5 2-4 2>3 6>1 1>3 3-1 5-2 2>3 1>6 3-5 3>2 4>3 1-6 6>4 "
-                       "4-5 6>2 6>5 6-1 4-1 5>2 6>1 6>3")});
+      {"long48", hard_cases::parseEdges(
+                     "4-2 4-2 2>1 2-6 4>2 1-5 3>5 4>3 3>6 3-4 6-4 5>1 3>5 2>5 1-3 3-1 2>6 3>4 6>2 2-4 "
+                     "6-4 6>1 2-3 3-2 6>4 6>4 2>5 2-4 2>3 6>1 1>3 3-1 5-2 2>3 1>6 3-5 3>2 4>3 1-6 6>4 "
+                     "4-5 6>2 6>5 6-1 4-1 5>2 6>1 6>3")});
+  out.push_back({"beyond48", hard_cases::parseEdges(kBeyondTheBound)});
   return out;
 }
 
-double nodeX(int n) {
-  return 540 + 350 * std::cos((n - 1) * 3.14159265358979 / 3);
+// Node n of `count`, round a circle.
+double nodeX(int n, int count) {
+  return 540 + 350 * std::cos((n - 1) * 2 * 3.14159265358979 / count);
 }
-double nodeY(int n) {
-  return 1000 + 350 * std::sin((n - 1) * 3.14159265358979 / 3);
+double nodeY(int n, int count) {
+  return 1000 + 350 * std::sin((n - 1) * 2 * 3.14159265358979 / count);
 }
 
 struct Run {
@@ -88,16 +96,16 @@ Run measure(const Figure& figure, bool exporting, int w, int h) {
     d.frames(1);
   };
   for (int n = 1; n <= nodes; ++n) {
-    step([&] { d.press(nodeX(n), nodeY(n)); });
-    step([&] { d.release(nodeX(n), nodeY(n)); });
+    step([&] { d.press(nodeX(n, nodes), nodeY(n, nodes)); });
+    step([&] { d.release(nodeX(n, nodes), nodeY(n, nodes)); });
   }
   for (const auto& e : figure.edges) {
     if (e.diode) {
-      step([&] { d.rpress(nodeX(e.p1), nodeY(e.p1)); });
-      step([&] { d.rrelease(nodeX(e.p2), nodeY(e.p2)); });
+      step([&] { d.rpress(nodeX(e.p1, nodes), nodeY(e.p1, nodes)); });
+      step([&] { d.rrelease(nodeX(e.p2, nodes), nodeY(e.p2, nodes)); });
     } else {
-      step([&] { d.press(nodeX(e.p1), nodeY(e.p1)); });
-      step([&] { d.release(nodeX(e.p2), nodeY(e.p2)); });
+      step([&] { d.press(nodeX(e.p1, nodes), nodeY(e.p1, nodes)); });
+      step([&] { d.release(nodeX(e.p2, nodes), nodeY(e.p2, nodes)); });
     }
   }
   d.mouse(540, 1700);

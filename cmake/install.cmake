@@ -62,8 +62,8 @@ add_dependencies(zerindel icons)
 add_custom_target(man_pages ALL DEPENDS ${man_game} ${man_figures})
 
 install(TARGETS zerindel zerindel-figures RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# What the game reads at run time; the figures and texts are compiled in.
-install(DIRECTORY ${ASSET_OUT}/art ${ASSET_OUT}/sounds DESTINATION ${ZERINDEL_DATA_DESTINATION})
+# What the game reads at run time; the figures, texts and art are compiled in.
+install(DIRECTORY ${ASSET_OUT}/sounds DESTINATION ${ZERINDEL_DATA_DESTINATION})
 install(FILES ${ASSET_OUT}/icon.png DESTINATION ${ZERINDEL_DATA_DESTINATION})
 if(ZERINDEL_SHIP_FONT)
   install(FILES ${ASSET_OUT}/fonts/DejaVuSans.ttf ${packaging}/DejaVu-LICENSE DESTINATION ${ZERINDEL_DATA_DESTINATION}/fonts)

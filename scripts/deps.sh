@@ -7,8 +7,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev
-  libcairo2-dev libpango1.0-dev libfontconfig-dev librsvg2-dev
+  libsdl2-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev
+  python3-svgelements  # the build's art converter
+  librsvg2-dev         # only the test that compares the art's rendering with librsvg's
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
@@ -21,8 +23,8 @@ packages=(
 # The browser build and its test, only for `make web`, `make serve` and `make test-web`.
 if [[ "${1:-}" == "--web" ]]; then
   # The web font is cut with fontTools (WOFF2 through brotli), the sounds encoded with opusenc.
-  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 emscripten nodejs chromium librsvg2-bin
-            python3-fonttools python3-brotli opus-tools)
+  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 python3-svgelements emscripten nodejs
+            chromium librsvg2-bin python3-fonttools python3-brotli opus-tools)
   command -v npm >/dev/null 2>&1 || packages+=(npm)  # node's own npm serves as well
 fi
 
@@ -37,11 +39,11 @@ present() {
     ninja-build) has_cmd ninja ;;
     pkg-config) has_cmd pkg-config ;;
     libsdl2-dev) has_pc sdl2 ;;
-    libsdl2-mixer-dev) has_pc SDL2_mixer ;;
     libcairo2-dev) has_pc cairo ;;
     libpango1.0-dev) has_pc pangocairo ;;
     libfontconfig-dev) has_pc fontconfig ;;
     librsvg2-dev) has_pc librsvg-2.0 ;;
+    python3-svgelements) /usr/bin/python3 -c 'import svgelements' 2>/dev/null ;;
     nlohmann-json3-dev) has_pc nlohmann_json || [[ -f /usr/include/nlohmann/json.hpp ]] ;;
     libgtest-dev) has_pc gtest ;;
     libgmock-dev) has_pc gmock ;;

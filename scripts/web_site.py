@@ -3,7 +3,8 @@
 hash of its content, and the page that names them.
 
 - The assets in one bundle (`assets.HASH.pack`): the font cut for the web (WOFF2), the sounds
-  as Ogg Opus, and the rest of the asset folder the page needs (the art). The sounds' WAV files
+  as Ogg Opus, and whatever else of the asset folder the page needs (nothing else now: the art
+  is compiled into the program). The sounds' WAV files
   stay beside it (`snd_N.HASH.wav`) for a browser that plays no Opus.
 - The program (`zerindel.HASH.js`, `zerindel.HASH.wasm`, one hash of both) and the page's script
   (`zerindel-page.HASH.js`); the test build's program (`zerindel-test.HASH.*`) the same.
@@ -42,13 +43,13 @@ import brotli
 
 HASHED = re.compile(r"^[A-Za-z0-9_-]+\.[0-9a-f]{10}\.[a-z0-9]+(\.br|\.gz)?$")
 # Kept compressed beside the file as NAME.br and NAME.gz, for a server to send as they are
-# (`make serve` does; so do nginx's brotli_static and gzip_static). The bundle's font and sounds
-# are compressed already; its art is text, which is why the bundle is compressed too, where that
-# gains something.
+# (`make serve` does; so do nginx's brotli_static and gzip_static), where that gains something:
+# the bundle's font and sounds are compressed already, so it is kept only if the bundle ever
+# carries text.
 COMPRESSED = (".js", ".wasm", ".html", ".webmanifest", ".pack")
-# What of the asset folder stays out of the bundle: the figures and texts, compiled into the
-# program; the font and the sounds, which go in cut and encoded for the web.
-BESIDE_BUNDLE = ("figures/", "text/", "fonts/", "sounds/")
+# What of the asset folder stays out of the bundle: the figures, texts and art, compiled into
+# the program; the font and the sounds, which go in cut and encoded for the web.
+BESIDE_BUNDLE = ("figures/", "text/", "art/", "fonts/", "sounds/")
 THEME = "#7978ff"  # the menu's header bar (palette 5)
 OPUS_BITRATE = "48"
 # The pages: the one a player gets, and the test build's, whose program carries the state-dump

@@ -112,8 +112,324 @@
     },
   };
 
-  // SVG art of assets/art, as images the browser rasterises at the scale asked for.
-  const svgImages = new Map();  // file path under assets/ -> HTMLImageElement
+  // --- the converted SVG art ---
+  // The program hands over each sprite frame's stream of drawing operations (the build's vector
+  // table, src/platform/core/vector_art.h has the format); it becomes Path2D objects and paint
+  // styles once, and is played at whatever scale a sprite is shown.
+  const OP = { MATRIX: 1, PATH: 2, FILL: 3, STROKE: 4, LAYER: 5, BLUR: 6, SHADOW: 7, MASK: 8, END_MASK: 9, END_LAYER: 10, SAVE: 11, RESTORE: 12, CLIP: 13 };
+  const COMPOSE = ['source-over', 'destination-out', 'destination-in'];
+  const CAPS = ['butt', 'round', 'square'];
+  const JOINS = ['miter', 'round', 'bevel'];
+
+  function compileArt(ops) {
+    const out = [];
+    let i = 0;
+    const n = () => {
+      if (i >= ops.length) throw new Error('art stream ends early');
+      return ops[i++];
+    };
+    const rgba = () => 'rgba(' + n() + ',' + n() + ',' + n() + ',' + n() + ')';
+    const stops = () => {
+      const list = [];
+      for (let k = n(); k > 0; --k) list.push([Math.min(Math.max(n(), 0), 1), rgba()]);
+      return list;
+    };
+    const paint = () => {
+      const kind = n();
+      if (kind === 0) return { kind, style: rgba() };
+      if (kind === 1) return { kind, line: [n(), n(), n(), n()], stops: stops() };
+      if (kind === 2) return { kind, circles: [n(), n(), n(), n(), n(), n()], matrix: [n(), n(), n(), n(), n(), n()], stops: stops() };
+      throw new Error('unknown paint ' + kind);
+    };
+    while (i < ops.length) {
+      const op = n();
+      if (op === OP.MATRIX) {
+        out.push({ op, m: new DOMMatrix([n(), n(), n(), n(), n(), n()]) });
+      } else if (op === OP.PATH) {
+        const length = n();
+        const end = i + length;
+        if (end > ops.length) throw new Error('a path runs past the end of its stream');
+        const path = new Path2D();
+        while (i < end) {
+          const seg = n();
+          if (i + (seg === 2 ? 6 : seg === 3 ? 0 : 2) > end) throw new Error('a path segment runs past its path');
+          if (seg === 0) path.moveTo(n(), n());
+          else if (seg === 1) path.lineTo(n(), n());
+          else if (seg === 2) path.bezierCurveTo(n(), n(), n(), n(), n(), n());
+          else if (seg === 3) path.closePath();
+          else throw new Error('unknown path segment ' + seg);
+        }
+        out.push({ op, path });
+      } else if (op === OP.FILL) {
+        out.push({ op, rule: n() === 1 ? 'evenodd' : 'nonzero', compose: COMPOSE[n()], paint: paint() });
+      } else if (op === OP.STROKE) {
+        const width = n(), cap = CAPS[n()], join = JOINS[n()], miter = n();
+        const dashes = [];
+        for (let k = n(); k > 0; --k) dashes.push(n());
+        out.push({ op, width, cap, join, miter, dashes, offset: n(), compose: COMPOSE[n()], paint: paint() });
+      } else if (op === OP.BLUR) {
+        out.push({ op, sx: n(), sy: n() });
+      } else if (op === OP.SHADOW) {
+        out.push({ op, dx: n(), dy: n(), sx: n(), sy: n(), color: [n(), n(), n()], alpha: n() });
+      } else if (op === OP.END_LAYER) {
+        out.push({ op, opacity: n() });
+      } else if (op === OP.CLIP) {
+        out.push({ op, rule: n() === 1 ? 'evenodd' : 'nonzero' });
+      } else if (op >= OP.LAYER && op <= OP.RESTORE) {
+        out.push({ op });
+      } else {
+        throw new Error('unknown operation ' + op);
+      }
+    }
+    return out;
+  }
+
+  // Filters work on linear light, as SVG's default for them (and the desktop's drawing) says.
+  const TO_LINEAR = new Uint8Array(256), TO_SRGB = new Uint8Array(256);
+  for (let k = 0; k < 256; ++k) {
+    const c = k / 255;
+    TO_LINEAR[k] = Math.round(255 * (c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)));
+    TO_SRGB[k] = Math.round(255 * (c <= 0.0031308 ? c * 12.92 : 1.055 * Math.pow(c, 1 / 2.4) - 0.055));
+  }
+  function convertImage(data, table) {
+    for (let k = 0; k < data.length; k += 4) {
+      data[k] = table[data[k]];
+      data[k + 1] = table[data[k + 1]];
+      data[k + 2] = table[data[k + 2]];
+    }
+  }
+
+  // The blur SVG renderers give: a Gaussian below two pixels of deviation, three boxes above.
+  function gaussianKernel(sigma) {
+    const radius = Math.floor(Math.min(sigma * 3 + 0.5, 250));
+    const erf = (x) => {
+      // Abramowitz and Stegun 7.1.26, plenty for weights of 8-bit pixels.
+      const t = 1 / (1 + 0.3275911 * Math.abs(x));
+      const y = 1 - (((((1.061405429 * t - 1.453152027) * t) + 1.421413741) * t - 0.284496736) * t + 0.254829592) * t * Math.exp(-x * x);
+      return x < 0 ? -y : y;
+    };
+    const s = sigma * Math.SQRT2;
+    const mean = (from, to) => erf(to / s) - erf(from / s);
+    const k = new Float64Array(2 * radius + 1);
+    k[radius] = mean(-0.5, 0.5);
+    for (let d = 1; d <= radius; ++d) k[radius - d] = k[radius + d] = mean(d + 0.5, d + 1.5);
+    const total = k.reduce((a, b) => a + b, 0);
+    return k.map((w) => w / total);
+  }
+  function boxPass(src, dst, n, size, target, sums) {
+    sums[0] = 0;
+    for (let k = 0; k < n; ++k) sums[k + 1] = sums[k] + src[k];
+    for (let x = 0; x < n; ++x) {
+      const lo = Math.min(Math.max(x - target, 0), n), hi = Math.min(Math.max(x - target + size, 0), n);
+      dst[x] = (sums[hi] - sums[lo]) / size;
+    }
+  }
+  function blurLine(line, tmp, n, sigma, sums) {
+    if (!(sigma > 0)) return line;
+    if (sigma >= 2) {
+      const d = Math.min(Math.floor(sigma * 3 * Math.sqrt(2 * Math.PI) / 4 + 0.5), 500);
+      if (d <= 0) return line;
+      if (d % 2 === 1) {
+        boxPass(line, tmp, n, d, d >> 1, sums);
+        boxPass(tmp, line, n, d, d >> 1, sums);
+        boxPass(line, tmp, n, d, d >> 1, sums);
+      } else {
+        boxPass(line, tmp, n, d, d / 2, sums);
+        boxPass(tmp, line, n, d, d / 2 - 1, sums);
+        boxPass(line, tmp, n, d + 1, (d + 1) >> 1, sums);
+      }
+      line.set(tmp.subarray(0, n));
+      return line;
+    }
+    const k = gaussianKernel(sigma), r = k.length >> 1;
+    for (let x = 0; x < n; ++x) {
+      let v = 0;
+      for (let j = -r; j <= r; ++j) if (x + j >= 0 && x + j < n) v += line[x + j] * k[j + r];
+      tmp[x] = v;
+    }
+    line.set(tmp.subarray(0, n));
+    return line;
+  }
+  // Blurs an ImageData (unpremultiplied, as the canvas gives it) by deviations in pixels;
+  // `alphaOnly` blurs the coverage alone.
+  function blurImage(img, sx, sy, alphaOnly) {
+    const w = img.width, h = img.height, d = img.data;
+    const planes = [];
+    for (let ch = alphaOnly ? 3 : 0; ch < 4; ++ch) {
+      const p = new Float64Array(w * h);
+      for (let k = 0; k < w * h; ++k) p[k] = ch === 3 || alphaOnly ? d[4 * k + ch] : d[4 * k + ch] * d[4 * k + 3] / 255;
+      planes.push([ch, p]);
+    }
+    const longest = Math.max(w, h);
+    const line = new Float64Array(longest), tmp = new Float64Array(longest), sums = new Float64Array(longest + 1);
+    for (const [, p] of planes) {
+      if (sx > 0)
+        for (let y = 0; y < h; ++y) {
+          const row = line.subarray(0, w);
+          row.set(p.subarray(y * w, (y + 1) * w));
+          blurLine(row, tmp, w, sx, sums);
+          p.set(row, y * w);
+        }
+      if (sy > 0)
+        for (let x = 0; x < w; ++x) {
+          const col = line.subarray(0, h);
+          for (let y = 0; y < h; ++y) col[y] = p[y * w + x];
+          blurLine(col, tmp, h, sy, sums);
+          for (let y = 0; y < h; ++y) p[y * w + x] = col[y];
+        }
+    }
+    const alpha = planes[planes.length - 1][1];
+    for (const [ch, p] of planes)
+      for (let k = 0; k < w * h; ++k) {
+        const a = Math.round(alpha[k]);
+        d[4 * k + ch] = ch === 3 ? a : a > 0 ? Math.min(255, Math.round(p[k] * 255 / a)) : 0;
+      }
+  }
+
+  function playArt(ctx, program) {
+    const base = ctx.getTransform();
+    const W = ctx.canvas.width, H = ctx.canvas.height;
+    const stack = [{ ctx, mask: false }];
+    let item = new DOMMatrix();
+    let path = new Path2D();
+    const top = () => stack[stack.length - 1].ctx;
+    const full = () => base.multiply(item);
+    const apply = (c) => c.setTransform(full());
+    const push = (mask) => {
+      const c = makeCanvas(W, H).getContext('2d', { willReadFrequently: true });
+      stack.push({ ctx: c, mask });
+      apply(c);
+    };
+    const composite = (layer, how, alpha) => {
+      const c = top();
+      c.save();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.globalCompositeOperation = how;
+      c.globalAlpha = alpha;
+      c.drawImage(layer.canvas, 0, 0);
+      c.restore();
+    };
+    const styleOf = (c, p) => {
+      if (p.kind === 0) return p.style;
+      const g = p.kind === 1 ? c.createLinearGradient(...p.line)
+        : c.createRadialGradient(p.circles[3], p.circles[4], p.circles[5], p.circles[0], p.circles[1], p.circles[2]);
+      for (const [off, color] of p.stops) g.addColorStop(off, color);
+      return g;
+    };
+    const plainMatrix = (m) => m[0] === 1 && m[1] === 0 && m[2] === 0 && m[3] === 1 && m[4] === 0 && m[5] === 0;
+    const sigmaOf = (sx, sy) => {
+      const m = full();
+      return [Math.abs(sx) * Math.hypot(m.a, m.b), Math.abs(sy) * Math.hypot(m.c, m.d)];
+    };
+    for (const ins of program) {
+      const c = top();
+      switch (ins.op) {
+        case OP.MATRIX:
+          item = ins.m;
+          apply(c);
+          break;
+        case OP.PATH:
+          path = ins.path;
+          break;
+        case OP.FILL: {
+          c.globalCompositeOperation = ins.compose;
+          const p = ins.paint;
+          if (p.kind === 2 && !plainMatrix(p.matrix)) {
+            // A gradient stretched unevenly: fill in the gradient's own space.
+            const m = new DOMMatrix(p.matrix);
+            const inGradient = new Path2D();
+            inGradient.addPath(path, m.inverse());
+            c.save();
+            c.transform(...p.matrix);
+            c.fillStyle = styleOf(c, p);
+            c.fill(inGradient, ins.rule);
+            c.restore();
+          } else {
+            c.fillStyle = styleOf(c, p);
+            c.fill(path, ins.rule);
+          }
+          c.globalCompositeOperation = 'source-over';
+          break;
+        }
+        case OP.STROKE:
+          c.globalCompositeOperation = ins.compose;
+          c.lineWidth = ins.width;
+          c.lineCap = ins.cap;
+          c.lineJoin = ins.join;
+          c.miterLimit = ins.miter;
+          c.setLineDash(ins.dashes);
+          c.lineDashOffset = ins.offset;
+          c.strokeStyle = styleOf(c, ins.paint);
+          if (ins.width > 0) c.stroke(path);
+          c.setLineDash([]);
+          c.globalCompositeOperation = 'source-over';
+          break;
+        case OP.LAYER:
+          push(false);
+          break;
+        case OP.MASK:
+          push(true);
+          break;
+        case OP.END_MASK:
+        case OP.END_LAYER: {
+          const layer = stack.pop();
+          composite(layer.ctx, ins.op === OP.END_MASK ? 'destination-in' : 'source-over', ins.op === OP.END_MASK ? 1 : ins.opacity);
+          apply(top());
+          break;
+        }
+        case OP.SAVE:
+          c.save();
+          break;
+        case OP.RESTORE:
+          c.restore();
+          apply(c);
+          break;
+        case OP.CLIP:
+          c.clip(path, ins.rule);
+          break;
+        case OP.BLUR: {
+          const [sx, sy] = sigmaOf(ins.sx, ins.sy);
+          const img = c.getImageData(0, 0, W, H);
+          convertImage(img.data, TO_LINEAR);
+          blurImage(img, sx, sy, false);
+          convertImage(img.data, TO_SRGB);
+          c.putImageData(img, 0, 0);
+          break;
+        }
+        case OP.SHADOW: {
+          // The layer's coverage, blurred, in the flood's colour, moved by the offset and merged
+          // under the layer, all in linear light.
+          const [sx, sy] = sigmaOf(ins.sx, ins.sy);
+          const source = c.getImageData(0, 0, W, H);
+          convertImage(source.data, TO_LINEAR);
+          const shade = new ImageData(W, H);
+          for (let k = 3; k < shade.data.length; k += 4) shade.data[k] = source.data[k];
+          blurImage(shade, sx, sy, true);
+          const flood = ins.color.map((v) => TO_LINEAR[Math.min(255, Math.max(0, Math.round(v)))]);
+          for (let k = 0; k < shade.data.length; k += 4) {
+            shade.data[k] = flood[0];
+            shade.data[k + 1] = flood[1];
+            shade.data[k + 2] = flood[2];
+            shade.data[k + 3] = Math.round(shade.data[k + 3] * ins.alpha);
+          }
+          const m = full();
+          const shadeCanvas = makeCanvas(W, H).getContext('2d');
+          shadeCanvas.putImageData(shade, 0, 0);
+          const sourceCanvas = makeCanvas(W, H).getContext('2d');
+          sourceCanvas.putImageData(source, 0, 0);
+          const merged = makeCanvas(W, H).getContext('2d', { willReadFrequently: true });
+          merged.drawImage(shadeCanvas.canvas, m.a * ins.dx + m.c * ins.dy, m.b * ins.dx + m.d * ins.dy);
+          merged.drawImage(sourceCanvas.canvas, 0, 0);
+          const out = merged.getImageData(0, 0, W, H);
+          convertImage(out.data, TO_SRGB);
+          c.putImageData(out, 0, 0);
+          break;
+        }
+      }
+    }
+    while (stack.length > 1) stack.pop();
+    ctx.setTransform(base);
+  }
 
   const zg = {
     ctx: canvas.getContext('2d'),
@@ -282,22 +598,32 @@
     // --- sprites ---
     defineSprite(id, name, w, h, frames, slice) {
       this.dropCache(id);
-      this.sprites.set(id, { kind: 'art', name, w, h, frames, slice, files: [] });
+      this.sprites.set(id, { kind: 'art', name, w, h, frames, slice, art: [] });
     },
-    spriteFile(id, frame, path) {
+    // One frame's converted art: its viewBox and its stream of drawing operations.
+    spriteArt(id, frame, viewW, viewH, ops) {
       const s = this.sprites.get(id);
-      if (s) s.files[frame] = path;
+      if (!s) return;
+      try {
+        s.art[frame] = { viewW, viewH, ops, program: compileArt(ops) };
+      } catch (e) {
+        // The program checked the stream, so this is the page's own fault; the sprite is left
+        // out (the browser test counts the sprites that have their art).
+        const text = 'sprite ' + s.name + ' frame ' + frame + ': ' + e.message;
+        status.errors.push(text);
+        log(text);
+      }
     },
     renderArt(s, frame, scale) {
       const c = makeCanvas(Math.ceil(s.w * scale - 1e-6), Math.ceil(s.h * scale - 1e-6));
       const ctx = c.getContext('2d');
       ctx.scale(scale, scale);
-      const art = builtinArt[s.name];
-      const svg = s.files && svgImages.get(s.files[frame]);
-      if (svg) {
-        ctx.drawImage(svg, 0, 0, s.w, s.h);
-      } else if (art) {
-        art(ctx, frame);
+      const art = s.art && s.art[frame];
+      if (art) {
+        ctx.scale(s.w / art.viewW, s.h / art.viewH);
+        playArt(ctx, art.program);
+      } else if (builtinArt[s.name]) {
+        builtinArt[s.name](ctx, frame);
       }
       return c;
     },
@@ -1038,11 +1364,6 @@
         work.push(face.load().then((f) => { document.fonts.add(f); zg.metrics.clear(); }));
       } else if ((m = /^sounds\/snd_(\d+)\.(wav|opus)$/.exec(path))) {
         if ((m[2] === 'opus') === playsOpus) work.push(za.decode(Number(m[1]), bytes));
-      } else if (/^art\/[^/]+\.svg$/.test(path)) {
-        // Rasterised by the browser from the same file as on the desktop, at each scale asked for.
-        const img = new Image();
-        img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
-        work.push(img.decode().then(() => svgImages.set(path, img), () => log(path + ' could not be read')));
       }
     }
     return Promise.all(work);
@@ -1217,6 +1538,20 @@
       // answer once the program is there), and the page's own copy.
       look: (name, ms, w, imageW) => [loadingScreen.ask(name, ms, w, imageW),
                                       (loadingScreen.portal ? portalLook : plainLook)[name](ms, w, imageW)],
+      // The converted art, for the test that compares it with the SVG files' rendering: every
+      // sprite that has it (with its streams), and one frame drawn alone at a scale, or another
+      // stream drawn in its place.
+      art: {
+        sprites: () => [...zg.sprites.values()].filter((s) => s.art && s.art.length)
+          .map((s) => ({ name: s.name, frames: s.frames, w: s.w, h: s.h, ops: s.art.map((a) => Array.from(a.ops)) })),
+        draw(name, frame, scale, ops) {
+          const s = [...zg.sprites.values()].find((x) => x.name === name && x.art && x.art[frame]);
+          if (!s) return null;
+          if (!ops) return zg.renderArt(s, frame, scale);
+          const a = s.art[frame];
+          return zg.renderArt({ w: s.w, h: s.h, art: [{ viewW: a.viewW, viewH: a.viewH, program: compileArt(ops) }] }, 0, scale);
+        },
+      },
       // A world point of the camera of view 0 in page (CSS) pixels.
       toPage(d, x, y) {
         const rect = canvas.getBoundingClientRect();

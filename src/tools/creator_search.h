@@ -21,9 +21,9 @@ class CreatorSearch : public Popup {
   static constexpr double kSliceSeconds = 0.010;
   static constexpr std::uint64_t kSlicePositions = 20'000;
   static constexpr std::uint64_t kChunk = 256;  // positions between looks at the clock
-  // The creator's bound: longer than a plain solve's, as nothing freezes meanwhile; some 35 MB
-  // of dead ends at most.
-  static constexpr std::uint64_t kMaxPositions = 2'000'000;
+  // The creator's bound: longer than a plain solve's, as nothing freezes meanwhile, and as far
+  // as 4 Mi slots of dead ends go (some 34 MB; twice that for a figure of very many pairs).
+  static constexpr std::uint64_t kMaxPositions = 3'000'000;
 
   std::string_view kind() const override { return "CreatorSearch"; }
   void onCreate() override;

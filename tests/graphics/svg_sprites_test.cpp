@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "frame_pixels.h"
+#include "platform/core/svg_sprite_table.h"
 #include "platform/desktop/graphics_cairo.h"
-#include "platform/desktop/svg_sprites.h"
 #include "platform/headless/graphics_null.h"
 
 namespace fs = std::filesystem;
@@ -52,13 +51,6 @@ const Expected kExpected[] = {
     {"Spr_Flag_Ring", 136, 96, 68, 48, 1, true},
 };
 
-fs::path tempDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / "zerindel_svg_sprites_test" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir / "art");
-  return dir;
-}
-
 // One sprite frame drawn alone at the given scale into a transparent image of its box.
 cairo_surface_t* renderAlone(CairoGraphics& g, SpriteId s, int frame, double scale, Color tint) {
   const int w = static_cast<int>(std::ceil(g.spriteWidth(s) * scale));
@@ -87,7 +79,7 @@ TEST(SvgSprites, TheTableHoldsEverySpriteTheScreensDrawOnceEach) {
 TEST(SvgSprites, BothServicesKnowEverySpriteWithItsSizeOriginAndFrames) {
   RecordingLog log;
   CairoGraphics cairo(ZERINDEL_TEST_ASSETS, &log);
-  NullGraphics null(ZERINDEL_TEST_ASSETS, &log);
+  NullGraphics null(&log);
   for (const std::string& l : log.lines) EXPECT_EQ(l.find("left out"), std::string::npos) << l;
   for (const Expected& e : kExpected) {
     SCOPED_TRACE(e.name);
@@ -148,60 +140,13 @@ TEST(SvgSprites, EveryFrameDrawsAndTintableArtIsNeutralAndTakesItsTint) {
   }
 }
 
-TEST(SvgSprites, AMissingOrBrokenFileLeavesItsSpriteOutWithOneLogLine) {
-  const fs::path assets = tempDir("broken");
-  const fs::path art = fs::path(ZERINDEL_TEST_ASSETS) / "art";
-  for (const char* keep : {"Spr_Hand.svg", "Spr_Play.svg", "Spr_Sound_0.svg"})
-    fs::copy_file(art / keep, assets / "art" / keep);
-  std::ofstream(assets / "art" / "Spr_Game_Star.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle";
-  std::ofstream(assets / "art" / "Spr_Levels_Star.svg") << std::string(64, '\0') << "\xff\xfe garbage";
-  std::ofstream(assets / "art" / "Spr_Flag_de.svg");  // empty
-  // The right format but the wrong shape for its box: it would come out squeezed.
-  std::ofstream(assets / "art" / "Spr_Flag_fr.svg")
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 80 80\"><rect width=\"80\" "
-         "height=\"80\"/></svg>";
-  // No viewBox: nothing says which part is the box.
-  std::ofstream(assets / "art" / "Spr_Flag_it.svg")
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\"><rect width=\"9\" "
-         "height=\"9\"/></svg>";
-
-  RecordingLog cairoLog, nullLog;
-  CairoGraphics cairo(assets, &cairoLog);
-  NullGraphics null(svgSprites(assets, &nullLog));
-  for (Graphics* g : {static_cast<Graphics*>(&cairo), static_cast<Graphics*>(&null)}) {
-    EXPECT_NE(g->sprite("Spr_Hand"), 0);
-    EXPECT_NE(g->sprite("Spr_Play"), 0);
-    // A sprite of two frames needs both.
-    for (const char* gone : {"Spr_Sound", "Spr_Game_Star", "Spr_Levels_Star", "Spr_Flag_de", "Spr_Flag_fr",
-                             "Spr_Flag_it", "Spr_Languaje"})
-      EXPECT_EQ(g->sprite(gone), 0) << gone;
-  }
-  EXPECT_EQ(cairo.sprite("Spr_Play"), null.sprite("Spr_Play"));
-  // Drawing an absent sprite is harmless.
-  cairo.beginFrame(identityCamera(10, 10), 10, 10);
-  cairo.drawSprite(0, 0, 5, 5);
-  cairo.endFrame();
-
-  for (RecordingLog* log : {&cairoLog, &nullLog}) {
-    for (const char* file : {"Spr_Sound_1.svg", "Spr_Game_Star.svg", "Spr_Levels_Star.svg", "Spr_Flag_de.svg",
-                             "Spr_Flag_fr.svg", "Spr_Flag_it.svg", "Spr_Languaje.svg"}) {
-      const auto n = std::count_if(log->lines.begin(), log->lines.end(),
-                                   [&](const std::string& l) { return l.find(file) != std::string::npos; });
-      EXPECT_EQ(n, 1) << file;
-    }
-    EXPECT_FALSE(log->mentions("Spr_Hand.svg"));
-  }
-}
-
-TEST(SvgSprites, NoArtFolderMeansNoSvgSpritesAndAtMostOneLine) {
+TEST(SvgSprites, TheArtIsCompiledInSoNoAssetFolderIsNeeded) {
   RecordingLog log;
-  EXPECT_TRUE(svgSprites("", &log).empty());
-  EXPECT_TRUE(log.lines.empty());
-  const fs::path noArt = tempDir("no_art");
-  fs::remove_all(noArt / "art");
-  EXPECT_TRUE(svgSprites(noArt, &log).empty());
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find((noArt / "art").string()), std::string::npos) << log.lines[0];
+  CairoGraphics cairo("", &log);
+  NullGraphics null(&log);
+  for (Graphics* g : {static_cast<Graphics*>(&cairo), static_cast<Graphics*>(&null)})
+    for (const Expected& e : kExpected) EXPECT_NE(g->sprite(e.name), 0) << e.name;
+  EXPECT_FALSE(log.mentions("left out"));
   NullGraphics bare;
   EXPECT_EQ(bare.sprite("Spr_Hand"), 0);
   EXPECT_NE(bare.sprite("Spr_Node"), 0);

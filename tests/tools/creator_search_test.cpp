@@ -193,6 +193,29 @@ TEST(CreatorSearchTest, AStoppedExportLeavesTheClipboardAsItWas) {
   EXPECT_TRUE(w.log().contains("Export stopped after "));
 }
 
+// A figure whose solutions take the solver more than the creator's bound: the search gives up
+// there and says so in the author's language, with the solutions found before, if any (the
+// figures' tests check which those are).
+TEST(CreatorSearchTest, ASearchBeyondTheBoundGivesUpAndSaysSo) {
+  World w;
+  drawFigure(
+      w,
+      "5-6 2-4 2-1 3-2 6-5 4>6 2>1 4>3 3-4 4-2 6>5 5>6 4>2 2-3 1-3 4-6 2>5 5>1 1>5 1>3 2-6 1-3 1-2 2-3 4>1 "
+      "4>5 1>3 4-3 4-3 2-4 4>6 6-1 5>6 1-4 3>1 3>6 3-5 3-5 4>3 5>2 4-5 1>2 5>6 4-1 4>2 3>2 1-3 5-3");
+  w.messages();
+  w.key(' ');
+  const int frames = framesUntilDone(w);
+  EXPECT_GE(frames, static_cast<int>(CreatorSearch::kMaxPositions / CreatorSearch::kSlicePositions) - 1);
+  const auto messages = w.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string so =
+      "Search cut off after " + std::to_string(CreatorSearch::kMaxPositions) + " positions. ";
+  EXPECT_TRUE(messages[0] == so + "No solution found so far." ||
+              messages[0].rfind(so + "Solutions so far: [[", 0) == 0)
+      << messages[0];
+  EXPECT_TRUE(w.log().contains(": Cut off"));
+}
+
 TEST(CreatorSearchTest, ShortSearchesEndInTheirOwnFrame) {
   World w;
   w.click(300, 700);

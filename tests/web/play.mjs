@@ -7,12 +7,12 @@
 // asserted. With a second build of the "Web" configuration it plays the self-hosted page too:
 // installable, offline after one visit, a new build taken at the next load.
 // Usage: node tests/web/play.mjs [BUILD] [WEB_BUILD]   (make test-web)
-import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './server.mjs';
 
@@ -20,6 +20,7 @@ const repo = resolve(new URL('../..', import.meta.url).pathname);
 const build = resolve(process.argv[2] || 'build-web');
 const selfBuild = process.argv[3] ? resolve(process.argv[3]) : null;  // the "Web" configuration's
 const shots = join(build, 'screenshots');
+const artFolder = fileURLToPath(new URL('../../assets/art/', import.meta.url));
 const PORTRAIT = { width: 450, height: 800 };
 const LANDSCAPE = { width: 1000, height: 560 };
 const STEP_TIMEOUT = 20000;
@@ -44,6 +45,78 @@ const releaseProgram = Object.keys(site.files).find((f) => /^zerindel\.[0-9a-f]{
     console.log(`${f}: ${site.files[f]} bytes, ${site.brotli[f]} brotli`);
   }
   console.log(`program: ${raw} bytes, ${packed} brotli (.wasm + .js)`);
+}
+
+// How far the page's drawing of converted art is from librsvg's rendering of the SVG file (a PNG
+// in base64), for each case { name, frame, scale, png, ops? }: the pixels that are off. Two
+// renderers antialias an edge differently, so a pixel is off only when a channel (premultiplied)
+// of one picture lies, by more than `tolerance`, outside what the other holds within one pixel,
+// either way round: a wrong colour, a missing shape or a moved path is off, a softer edge is not.
+async function artDifferences(page, cases, tolerance) {
+  return page.evaluate(async ([cases, tolerance]) => {
+    const decode = async (png) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const img = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                          { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const cx = c.getContext('2d');
+      cx.drawImage(img, 0, 0);
+      return cx.getImageData(0, 0, c.width, c.height);
+    };
+    const premultiplied = (d) => {
+      const out = new Float32Array(d.length);
+      for (let k = 0; k < d.length; k += 4) {
+        const a = d[k + 3];
+        for (let ch = 0; ch < 3; ++ch) out[k + ch] = (d[k + ch] * a) / 255;
+        out[k + 3] = a;
+      }
+      return out;
+    };
+    const near = (v, other, w, h, x, y, ch) => {
+      let lo = Infinity, hi = -Infinity;
+      for (let dy = -1; dy <= 1; ++dy)
+        for (let dx = -1; dx <= 1; ++dx) {
+          const xx = x + dx, yy = y + dy;
+          const u = xx < 0 || yy < 0 || xx >= w || yy >= h ? 0 : other[4 * (yy * w + xx) + ch];
+          lo = Math.min(lo, u);
+          hi = Math.max(hi, u);
+        }
+      return v >= lo - tolerance && v <= hi + tolerance;
+    };
+    const results = [];
+    for (const c of cases) {
+      const canvas = window.zerindel.art.draw(c.name, c.frame, c.scale, c.ops);
+      const ref = await decode(c.png);
+      if (!canvas || canvas.width !== ref.width || canvas.height !== ref.height) {
+        results.push({ pixels: ref.width * ref.height, off: ref.width * ref.height,
+                       why: canvas ? `drawn ${canvas.width} x ${canvas.height}, librsvg ${ref.width} x ${ref.height}` : 'no art' });
+        continue;
+      }
+      const w = ref.width, h = ref.height;
+      const a = premultiplied(canvas.getContext('2d').getImageData(0, 0, w, h).data), b = premultiplied(ref.data);
+      let off = 0;
+      for (let y = 0; y < h; ++y)
+        for (let x = 0; x < w; ++x) {
+          let bad = false;
+          for (let ch = 0; ch < 4 && !bad; ++ch) {
+            const k = 4 * (y * w + x) + ch;
+            bad = !near(a[k], b, w, h, x, y, ch) || !near(b[k], a, w, h, x, y, ch);
+          }
+          if (bad) ++off;
+        }
+      results.push({ pixels: w * h, off });
+    }
+    return results;
+  }, [cases, tolerance]);
+}
+const ART_TOLERANCE = 24;
+const ART_SCALES = [0.5, 1.5, 4];
+// The same picture: at most a quarter of a percent of the pixels off (a dozen on the smallest).
+const sameArt = (r) => r.off <= Math.max(12, 0.0025 * r.pixels);
+function librsvgPng(file, scale) {
+  return execFileSync('rsvg-convert', ['-z', String(scale), '-f', 'png', file]).toString('base64');
 }
 
 const server = await serve(build);
@@ -425,6 +498,78 @@ try {
   check(!!demoAt && !!demoLater && (demoLater.moves_ind !== demoAt.moves_ind || demoLater.x !== demoAt.x || demoLater.y !== demoAt.y),
         "the menu's demonstration runs");
   await g.shot('menu.png', "the menu in a portrait page, its demonstration drawing a path");
+
+  // --- the converted art draws as librsvg draws the SVG files, at three scales ---------------
+  {
+    const sprites = await page.evaluate(() => window.zerindel.art.sprites());
+    const files = (await readdir(artFolder)).filter((f) => f.endsWith('.svg')).sort();
+    const drawn = sprites.flatMap((s) => s.ops.map((ops, f) => (s.frames > 1 ? `${s.name}_${f}` : s.name) + '.svg')).sort();
+    check(files.length > 0 && JSON.stringify(files) === JSON.stringify(drawn),
+          `the page has the converted art of every SVG file (${drawn.length} of ${files.length})`);
+    const far = [];
+    let compared = 0;
+    for (const s of sprites)
+      for (let f = 0; f < s.frames; ++f) {
+        const file = join(artFolder, (s.frames > 1 ? `${s.name}_${f}` : s.name) + '.svg');
+        const cases = ART_SCALES.map((scale) => ({ name: s.name, frame: f, scale, png: librsvgPng(file, scale) }));
+        const results = await artDifferences(page, cases, ART_TOLERANCE);
+        results.forEach((r, i) => {
+          ++compared;
+          if (!sameArt(r)) far.push(`${s.name} frame ${f} at ${ART_SCALES[i]}: ${r.why || r.off + ' of ' + r.pixels + ' pixels off'}`);
+        });
+      }
+    check(compared > 0 && far.length === 0, `every sprite frame draws as librsvg draws its file (${compared} drawings)` +
+          (far.length ? ': ' + far.join('; ') : ''));
+    // The comparison tells a changed drawing apart: the German flag with its red stripe in
+    // another colour or missing, at every scale, or moved by half a unit or one wherever that
+    // is a pixel and a half or more (a smaller move passes for antialiasing: every pixel may
+    // take a value found within one pixel of it; the desktop's comparison is the exact one).
+    const flag = sprites.find((s) => s.name === 'Spr_Flag_de');
+    if (check(!!flag, 'the German flag has its art')) {
+      const good = flag.ops[0];
+      const fill = good.findIndex((v, i) => v === 3 && good[i + 2] === 0 && good[i + 3] === 0 && good[i + 4] === 221 &&
+                                            good[i + 5] === 0 && good[i + 7] === 1);
+      let path = -1;
+      for (let i = 0; i < fill; ++i) if (good[i] === 2 && good[i + 2] === 0) path = i;
+      const changes = [];
+      if (check(fill > 0 && path >= 0, "the flag's red stripe is found in its stream")) {
+        const recolour = good.slice();
+        recolour[fill + 5] += 40;
+        changes.push(['a wrong colour', recolour]);
+        const hidden = good.slice();
+        hidden[fill + 7] = 0;
+        changes.push(['a missing shape', hidden]);
+        for (const shift of [0.5, 1]) {
+          const moved = good.slice();
+          for (let i = path + 2; i < path + 2 + good[path + 1];) {
+            const coords = moved[i] === 2 ? 6 : moved[i] === 3 ? 0 : 2;
+            for (let k = 1; k < coords; k += 2) moved[i + 1 + k] += shift;
+            i += 1 + coords;
+          }
+          changes.push([`a path moved ${shift} unit`, moved, shift]);
+        }
+      }
+      const cases = [], what = [], caught = [];
+      for (const scale of ART_SCALES) {
+        const png = librsvgPng(join(artFolder, 'Spr_Flag_de.svg'), scale);
+        cases.push({ name: 'Spr_Flag_de', frame: 0, scale, png, ops: good });
+        what.push(`the flag itself at ${scale}`);
+        caught.push(false);
+        for (const [change, ops, shift] of changes) {
+          if (shift !== undefined && shift * scale < 1.5) continue;
+          cases.push({ name: 'Spr_Flag_de', frame: 0, scale, png, ops });
+          what.push(`${change} at ${scale}`);
+          caught.push(true);
+        }
+      }
+      const results = await artDifferences(page, cases, ART_TOLERANCE);
+      const wrong = results.map((r, i) => (sameArt(r) !== caught[i] ? null : `${what[i]} (${r.off} of ${r.pixels} off)`))
+        .filter(Boolean);
+      check(changes.length === 4 && wrong.length === 0,
+            'the comparison passes the flag and catches a wrong colour, a missing shape and a moved path' +
+            (wrong.length ? ': not so for ' + wrong.join('; ') : ''));
+    }
+  }
 
   // --- storage: records are protected maps in localStorage -------------------------------------
   const sessions = await stored('SessionsCount.dat');

@@ -30,7 +30,7 @@ namespace {
 
 struct WebGame {
   ConsoleLog log;
-  WebGraphics graphics{&log, "/assets"};
+  WebGraphics graphics{&log};
   GraphicsRecorder recorder{graphics};  // the texts of each frame, for the page's test hook
   WebAudio audio;
   LocalStorage localStorage{&log};

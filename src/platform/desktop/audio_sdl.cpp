@@ -1,60 +1,105 @@
 #include "platform/desktop/audio_sdl.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include <cstring>
+#include <string>
 
 #include "platform/core/log.h"
 
 namespace {
-// A handle carries its channel in the low bits and the channel's generation above them, so a
-// handle of a sound that was replaced never matches the new one.
-constexpr int kChannelSlots = 256;
-constexpr int kMaxGeneration = 8'000'000;
+
+// Holds the device's lock for one change of the voices; the callback never sees half of it.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(d_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID d_;
+};
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::filesystem::path soundFolder, Log* log, int channels)
     : soundFolder_(std::move(soundFolder)), log_(log) {
-  channels = std::clamp(channels, 1, kChannelSlots);
+  // Audio starts on its own, apart from the window, so a machine without sound still plays.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (log_) log_->line(std::string("audio: no sound, SDL audio failed: ") + SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    if (log_) log_->line(std::string("audio: no sound, cannot open the sound device: ") + Mix_GetError());
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudio::mixCallback;
+  want.userdata = this;
+  // Any rate and channel count the device prefers; SDL keeps the samples 16-bit for us.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device == 0) {
+    if (log_) log_->line(std::string("audio: no sound, cannot open the sound device: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  open_ = true;
-  int got = Mix_AllocateChannels(channels);
-  channels_.resize(static_cast<std::size_t>(std::max(got, 1)));
+  frequency_ = have.freq;
+  outChannels_ = have.channels;
+  mixer_ = std::make_unique<SoundMixer>(channels, outChannels_);
+  device_ = device;
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [sound, c] : chunks_) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);  // waits for the callback to finish
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::chunk(int sound) {
-  if (auto it = chunks_.find(sound); it != chunks_.end()) return it->second;
+void SdlAudio::mixCallback(void* self, unsigned char* stream, int bytes) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const int frames = bytes / (2 * audio->outChannels_);
+  std::memset(stream, 0, static_cast<std::size_t>(bytes));
+  audio->mixer_->mix(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+const SoundClip* SdlAudio::clip(int sound) {
+  if (auto it = clips_.find(sound); it != clips_.end()) return it->second.get();
   if (missing_.count(sound)) return nullptr;
-  std::filesystem::path file = soundFolder_ / ("snd_" + std::to_string(sound) + ".wav");
-  Mix_Chunk* c = sound >= 0 ? Mix_LoadWAV(file.string().c_str()) : nullptr;
-  if (!c) {
+  const std::filesystem::path file = soundFolder_ / ("snd_" + std::to_string(sound) + ".wav");
+  auto fail = [&](const std::string& why) -> const SoundClip* {
     missing_.insert(sound);
     if (log_)
-      log_->line("audio: cannot load sound " + std::to_string(sound) + " from " + file.string() + ": " +
-                 (sound >= 0 ? Mix_GetError() : "no such sound"));
+      log_->line("audio: cannot load sound " + std::to_string(sound) + " from " + file.string() + ": " + why);
     return nullptr;
+  };
+  if (sound < 0) return fail("no such sound");
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) return fail(SDL_GetError());
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                        static_cast<Uint8>(outChannels_), frequency_) < 0) {
+    SDL_FreeWAV(data);
+    return fail(SDL_GetError());
   }
-  chunks_[sound] = c;
-  return c;
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(buffer.data(), data, length);
+  SDL_FreeWAV(data);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return fail(SDL_GetError());
+  const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  auto made = std::make_unique<SoundClip>();
+  // Whole frames only.
+  const std::size_t frameBytes = 2 * static_cast<std::size_t>(outChannels_);
+  made->samples.resize(bytes / frameBytes * outChannels_);
+  std::memcpy(made->samples.data(), buffer.data(), made->samples.size() * 2);
+  if (made->samples.empty()) return fail("no samples");
+  return (clips_[sound] = std::move(made)).get();
 }
 
 std::optional<SoundHandle> SdlAudio::play(int sound, int priority, bool loop) {
@@ -62,53 +107,21 @@ std::optional<SoundHandle> SdlAudio::play(int sound, int priority, bool loop) {
 }
 
 std::optional<SoundHandle> SdlAudio::playWithGain(int sound, int priority, bool loop, double gain) {
-  if (!open_) return std::nullopt;
-  Mix_Chunk* c = chunk(sound);
+  if (!device_) return std::nullopt;
+  const SoundClip* c = clip(sound);
   if (!c) return std::nullopt;
-
-  int target = -1;
-  for (int i = 0; i < static_cast<int>(channels_.size()); ++i) {
-    if (!Mix_Playing(i)) {
-      target = i;
-      break;
-    }
-  }
-  if (target < 0) {
-    for (int i = 0; i < static_cast<int>(channels_.size()); ++i) {
-      const Channel& ch = channels_[static_cast<std::size_t>(i)];
-      if (target < 0) {
-        target = i;
-        continue;
-      }
-      const Channel& best = channels_[static_cast<std::size_t>(target)];
-      if (ch.priority < best.priority || (ch.priority == best.priority && ch.started < best.started))
-        target = i;
-    }
-    if (priority < channels_[static_cast<std::size_t>(target)].priority) return std::nullopt;
-    Mix_HaltChannel(target);
-  }
-
-  // A channel keeps its volume from one sound to the next: each play sets its own.
-  Mix_Volume(target, static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(target, c, loop ? -1 : 0) < 0) {
-    if (log_) log_->line("audio: cannot play sound " + std::to_string(sound) + ": " + Mix_GetError());
-    return std::nullopt;
-  }
-  Channel& ch = channels_[static_cast<std::size_t>(target)];
-  ch.generation = ch.generation >= kMaxGeneration ? 1 : ch.generation + 1;
-  ch.priority = priority;
-  ch.started = ++plays_;
-  return ch.generation * kChannelSlots + target;
+  DeviceLock lock(device_);
+  return mixer_->play(c, priority, loop, gain);
 }
 
 void SdlAudio::stopAll() {
-  if (open_) Mix_HaltChannel(-1);
+  if (!device_) return;
+  DeviceLock lock(device_);
+  mixer_->stopAll();
 }
 
 bool SdlAudio::playing(SoundHandle handle) const {
-  if (!open_ || handle <= 0) return false;
-  int channel = handle % kChannelSlots;
-  if (channel >= static_cast<int>(channels_.size())) return false;
-  return channels_[static_cast<std::size_t>(channel)].generation == handle / kChannelSlots &&
-         Mix_Playing(channel);
+  if (!device_) return false;
+  DeviceLock lock(device_);
+  return mixer_->playing(handle);
 }

@@ -114,7 +114,7 @@ CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
   }
   for (const VectorSpriteArt& art : builtinSprites())
     registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw, art.slice);
-  for (const VectorSpriteArt& art : svgSprites(assets, log_))
+  for (const VectorSpriteArt& art : svgSprites(log_))
     registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw, art.slice);
 }
 

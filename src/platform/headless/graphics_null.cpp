@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/svg_sprite_table.h"
+#include "platform/core/vector_art.h"
 
 namespace {
 constexpr int kMaxImageSide = 16384;  // as the drawing service, so both refuse the same images
@@ -19,29 +19,12 @@ NullGraphics::NullGraphics(const std::vector<VectorSpriteArt>& art) : NullGraphi
     registerVectorSprite(a.name, a.w, a.h, a.originX, a.originY, a.frames, a.draw);
 }
 
-NullGraphics::NullGraphics(const std::filesystem::path& assets, Log* log) : NullGraphics() {
-  // Only the sizes count here; a sprite whose files are not all there is left out, as a drawing
-  // service leaves it out.
-  if (assets.empty()) return;
-  std::error_code folderError;
-  if (!std::filesystem::is_directory(assets / "art", folderError)) {
-    if (log) log->line("graphics: no art folder " + (assets / "art").string() + "; no SVG sprites");
-    return;
-  }
-  for (const SvgSpriteEntry& entry : svgSpriteTable()) {
-    bool complete = true;
-    for (int f = 0; f < entry.frames && complete; ++f) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(entry, f), ec)) {
-        if (log)
-          log->line("graphics: sprite " + entry.name +
-                    " left out: " + (assets / svgSpriteFile(entry, f)).string() + ": missing");
-        complete = false;
-      }
-    }
-    if (complete)
-      sprites_.put(
-          SpriteInfo{true, entry.name, entry.w, entry.h, entry.originX, entry.originY, entry.frames});
+NullGraphics::NullGraphics(Log* log) : NullGraphics() {
+  // Only the sizes count here; the sprites are those a drawing service knows, and a sprite the
+  // table lacks art for is left out with its log line, as a drawing service leaves it out.
+  for (const SvgSpriteArt& sprite : svgSpriteArt(log)) {
+    const SvgSpriteEntry& e = sprite.entry;
+    sprites_.put(SpriteInfo{true, e.name, e.w, e.h, e.originX, e.originY, e.frames});
   }
 }
 

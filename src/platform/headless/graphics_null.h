@@ -17,10 +17,10 @@
 class NullGraphics : public Graphics {
  public:
   NullGraphics();
-  // Also knows the SVG sprites of the asset folder, the same ones the drawing service would.
   // The built-in sprites and the given art (as a drawing service loaded it), for comparing both.
   explicit NullGraphics(const std::vector<VectorSpriteArt>& art);
-  NullGraphics(const std::filesystem::path& assets, Log* log);
+  // Also knows the SVG sprites, the same ones the drawing service does.
+  explicit NullGraphics(Log* log);
 
   void beginFrame(const Camera& camera, int windowW, int windowH) override;
   void endFrame() override;

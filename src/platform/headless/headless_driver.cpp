@@ -23,7 +23,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
   }
   storage_ = std::make_unique<KeepingStorage>(*backing_, log_.get());
   if (options_.draw && options_.graphics) graphics_ = options_.graphics(options_.assets, log_.get());
-  if (!graphics_) graphics_ = std::make_unique<NullGraphics>(options_.assets, log_.get());
+  if (!graphics_) graphics_ = std::make_unique<NullGraphics>(log_.get());
   recorder_ = std::make_unique<GraphicsRecorder>(*graphics_);
   dialogs_ = std::make_unique<ScriptedDialogs>();
   dialogs_->nextScriptedAnswer = [this] { return readAheadForAnswer(); };

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "platform/core/builtin_sprites.h"
-#include "platform/core/svg_sprite_table.h"
+#include "platform/core/vector_art.h"
 
 // The page's side of every call is Module.zg in web/zerindel-page.js.
 // clang-format off
@@ -39,7 +39,9 @@ EM_JS(void, zg_rectangle, (double x1, double y1, double x2, double y2, int outli
 EM_JS(void, zg_define_sprite, (int id, const char* name, double w, double h, int frames, double slice), {
   Module.zg.defineSprite(id, UTF8ToString(name), w, h, frames, slice);
 });
-EM_JS(void, zg_sprite_file, (int id, int frame, const char* path), { Module.zg.spriteFile(id, frame, UTF8ToString(path)); });
+EM_JS(void, zg_sprite_art, (int id, int frame, double w, double h, const float* ops, int n), {
+  Module.zg.spriteArt(id, frame, w, h, HEAPF32.slice(ops >> 2, (ops >> 2) + n));
+});
 EM_JS(void, zg_sprite, (int id, int frame, double x, double y, double xs, double ys, double angle, double ox, double oy, int r, int g, int b, double a), {
   Module.zg.drawSprite(id, frame, x, y, xs, ys, angle, ox, oy, r, g, b, a);
 });
@@ -79,26 +81,18 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-WebGraphics::WebGraphics(Log* log, const std::filesystem::path& assets) : log_(log) {
+WebGraphics::WebGraphics(Log* log) : log_(log) {
   for (const SpriteShape& s : builtinSpriteShapes())
     registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames, s.slice);
-  // The page has read every file of art/ into an image before the game starts; a sprite whose
-  // files are not all there is left out, as on the desktop.
-  for (const SvgSpriteEntry& entry : svgSpriteTable()) {
-    bool complete = true;
-    for (int f = 0; f < entry.frames && complete; ++f) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(assets / svgSpriteFile(entry, f), ec)) {
-        say("graphics: sprite " + entry.name + " left out: " + (assets / svgSpriteFile(entry, f)).string() +
-            ": missing");
-        complete = false;
-      }
+  // The converted art goes to the page once; it builds its paths from it and draws them at
+  // whatever scale a sprite is shown.
+  for (const SvgSpriteArt& sprite : svgSpriteArt(log_)) {
+    const SvgSpriteEntry& e = sprite.entry;
+    const SpriteId id = registerPageSprite(e.name, e.w, e.h, e.originX, e.originY, e.frames);
+    for (int f = 0; f < e.frames && id; ++f) {
+      const VectorArt* art = sprite.frames[static_cast<std::size_t>(f)];
+      zg_sprite_art(id, f, art->w, art->h, art->ops.data(), static_cast<int>(art->ops.size()));
     }
-    if (!complete) continue;
-    const SpriteId id =
-        registerPageSprite(entry.name, entry.w, entry.h, entry.originX, entry.originY, entry.frames);
-    for (int f = 0; f < entry.frames && id; ++f)
-      zg_sprite_file(id, f, svgSpriteFile(entry, f).string().c_str());
   }
 }
 

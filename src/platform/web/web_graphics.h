@@ -20,8 +20,8 @@
 // every query answers without a trip to the page.
 class WebGraphics : public Graphics {
  public:
-  // The built-in sprites, and the SVG sprites whose files are in the asset folder's art/.
-  WebGraphics(Log* log, const std::filesystem::path& assets);
+  // The built-in sprites and the SVG sprites of the converted art table.
+  explicit WebGraphics(Log* log);
 
   void beginFrame(const Camera& camera, int windowW, int windowH) override;
   void endFrame() override;
@@ -77,7 +77,7 @@ class WebGraphics : public Graphics {
   bool saveSpritePng(SpriteId s, const std::string& path) override;
   bool saveScreenPng(const std::string& path) override;
 
-  // A sprite whose art the page has (a built-in drawing or an SVG file it rasterised).
+  // A sprite whose art the page has (a built-in drawing or converted art it was given).
   // `slice` above 0: drawn in nine slices when scaled unevenly (see VectorSpriteArt::slice).
   SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
                               int frames, double slice = 0);
