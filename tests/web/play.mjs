@@ -356,7 +356,7 @@ try {
     check(header('index.html', 'cache-control') === 'no-cache' && /^text\/html/.test(header('index.html', 'content-type')),
           'the page itself is asked again at every load (no-cache)');
     check(header(bundleName, 'content-encoding') === (site.brotli[bundleName] ? 'br' : ''),
-          'the bundle comes compressed where that gains something (its art is text; the font and the sounds are compressed already)');
+          `the bundle comes compressed only where that gains something (${site.brotli[bundleName] ? 'compressed' : 'as it is: the font and the sounds are compressed already'})`);
     const marks = await firstFrameMark(fp);
     check(marks.length === 1 && marks[0] > 0, `the page marks the first drawn frame once (zerindel-first-frame at ${marks.map((m) => m.toFixed(0)).join(', ')} ms)`);
     check(await fp.evaluate(() => !document.querySelector('link[rel="manifest"]')), 'the portal build carries no web manifest');
