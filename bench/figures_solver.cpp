@@ -1,8 +1,10 @@
 // The solver against the plain walk it must agree with, on the hardest figures we could make
 // for the plain walk that it still finishes: 33 to 39 traversals, with and without one-way
 // edges, first-only and all solutions. Then the figures that used to hang it (48 traversals,
-// one-way and two-way edges mixed between the same nodes), and the worst of many random
-// figures of up to 48 traversals in which no pair of nodes mixes one-way and two-way edges.
+// one-way and two-way edges mixed between the same nodes), the worst of many random figures of
+// up to 48 traversals in which no pair of nodes mixes one-way and two-way edges, and what
+// reading a played figure (--figure, a link, the creator's test play) costs at its limits,
+// solving included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 
 #include "../tests/figures/hard_cases.h"
 #include "../tests/figures/reference_walk.h"
+#include "figure_maker.h"
+#include "figures/custom_figure.h"
 #include "figures/diagnostics.h"
 #include "figures/figure_table.h"
 #include "figures/solver.h"
@@ -162,6 +166,28 @@ void wholeTableFirstOnly(benchmark::State& state) {
   figures::setDiagnostics(nullptr);
 }
 
+// Reading a figure at the limits: kMaxCustomTraversals steps over the most nodes the board
+// holds apart. The seeds are the slowest of the first 150 of each kind measured here; with
+// one-way edges the solver's flow test runs at every step, so those are the slowest.
+void customFigure(benchmark::State& state, figure_maker::Layout layout, std::uint64_t seed, int oneWayOneIn) {
+  Quiet quiet;
+  figures::setDiagnostics(&quiet);
+  const std::string text =
+      figure_maker::walkedFigure(layout, seed, figures::kMaxCustomTraversals, oneWayOneIn);
+  size_t nodes = 0;
+  for (auto _ : state) {
+    auto read = figures::readCustomFigure(text);
+    if (!read.record) {
+      state.SkipWithError(read.fault.c_str());
+      break;
+    }
+    nodes = read.record->nodes.size();
+  }
+  figures::setDiagnostics(nullptr);
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
 const bool registered = [] {
   struct Entry {
     const char* name;
@@ -202,6 +228,23 @@ const bool registered = [] {
   benchmark::RegisterBenchmark("Solver/NoMixedPairs48x2000/all", worstOfMany, false)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1);
+
+  struct Custom {
+    const char* name;
+    figure_maker::Layout layout;
+    std::uint64_t seed;
+    int oneWayOneIn;
+  };
+  using L = figure_maker::Layout;
+  const Custom custom[] = {
+      {"Lattice81/two-way", L::Lattice, 30, 0}, {"Lattice81/one-way-1-in-4", L::Lattice, 76, 4},
+      {"Scatter/two-way", L::Scatter, 38, 0},   {"Scatter/one-way-1-in-4", L::Scatter, 20, 4},
+      {"Wheel/two-way", L::Wheel, 49, 0},       {"Wheel/one-way-1-in-2", L::Wheel, 83, 2},
+  };
+  for (const auto& c : custom)
+    benchmark::RegisterBenchmark((std::string("CustomFigure/") + c.name).c_str(), customFigure, c.layout,
+                                 c.seed, c.oneWayOneIn)
+        ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

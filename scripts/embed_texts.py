@@ -12,8 +12,8 @@ import sys
 CODES = ["ar", "de", "en", "es", "fi", "fr", "hr", "id", "it", "no", "pl", "pt", "ru", "sr", "sv", "tl"]
 KEYS = [
     "close", "credits", "credits_project_manager", "credits_Programmer", "credits_art",
-    "credits_project_figures", "game_options", "idiom", "label_separator", "level", "levels",
-    "message_win", "next", "notification_day_1", "notification_day_2", "notification_day_3",
+    "credits_project_figures", "custom_figure", "figure_refused", "game_options", "idiom",
+    "label_separator", "level", "levels", "message_win", "next", "notification_day_1", "notification_day_2", "notification_day_3",
     "notification_day_4", "notification_day_5", "notification_day_10", "off", "on", "play",
     "privacy", "settings", "sound", "title",
     "directions", "contrast", "normal", "high", "all_solved", "share_copied",

@@ -1119,6 +1119,8 @@
       return canvas.height;
     },
   };
+  // The game reads its link (#figure=…, #room=…) once, as it starts: a new one starts it anew.
+  window.addEventListener('hashchange', () => window.location.reload());
   document.addEventListener('paste', (e) => {
     const text = e.clipboardData && e.clipboardData.getData('text/plain');
     if (text) zp.clip = text;
@@ -1526,6 +1528,7 @@
       log: logLines,
       module: () => Module,
       config: () => Module.UTF8ToString(Module._web_config()),
+      clipboard: () => zp.clip,
       dump() {
         if (!status.started || typeof Module._web_dump !== 'function') return null;
         return JSON.parse(Module.UTF8ToString(Module._web_dump()));

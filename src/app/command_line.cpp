@@ -41,6 +41,8 @@ std::string usageText() {
          "  --frames N           quit after N frames\n"
          "  --screenshot FILE    write the last frame as a PNG when quitting\n"
          "  --room NAME          start on the screen NAME (Room_Creator, Room_Creator_Order, ...)\n"
+         "  --figure TEXT|@FILE  play this figure (compact figure text or its JSON, or a file holding\n"
+         "                       it) on the game screen; its popup closes to the menu\n"
          "  --verbose            the log on standard error too, with more detail\n"
          "  --sdk KEY=VALUE,...  how the simulated SDKs answer: reward=granted|denied|fail,\n"
          "                       consent=not-required|required|fail, capped=PLACEMENT, ready=0|1,\n"
@@ -64,8 +66,8 @@ std::string usageText() {
          "  P                    save the screen as screenshots/Screenshoot_N.png in the data folder\n"
          "  In the figure creator: Space solve, S export, L load, C colour, M move, D delete,\n"
          "  Shift+D delete dialog, H and V align, Z circle, A grid, E and Shift+E scale, R start\n"
-         "  over, P contact sheets; in the level order editor: Space print the order, Left and\n"
-         "  Right scroll.\n"
+         "  over, P contact sheets, T test play (Escape comes back); in the level order editor:\n"
+         "  Space print the order, Left and Right scroll.\n"
          "\n"
          "Exit status:\n"
          "  0  the game ended normally\n"
@@ -94,13 +96,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--verbose") {
       c.verbose = true;
     } else if (a == "--data-dir" || a == "--config" || a == "--script" || a == "--screenshot" ||
-               a == "--room") {
+               a == "--room" || a == "--figure") {
       if (!value(v) || v.empty()) return {std::nullopt, "zerindel: " + shown(a) + " needs a value"};
       if (a == "--data-dir") c.dataDir = v;
       if (a == "--config") c.config = v;
       if (a == "--script") c.script = v;
       if (a == "--screenshot") c.screenshot = v;
       if (a == "--room") c.room = v;
+      if (a == "--figure") c.figure = v;
     } else if (a == "--os") {
       if (!value(v)) return {std::nullopt, "zerindel: --os needs a value"};
       bool known = false;
@@ -143,5 +146,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!c.script.empty() && !c.headless) return {std::nullopt, "zerindel: --script needs --headless"};
+  if (!c.figure.empty() && !c.room.empty())
+    return {std::nullopt, "zerindel: --figure plays on the game screen; it does not go with --room"};
   return {c, ""};
 }

@@ -10,6 +10,7 @@
 struct CommandLine {
   bool help = false, version = false;
   std::string dataDir, config, os, script, screenshot, room;
+  std::string figure;                 // --figure TEXT or @FILE: a figure to play instead of the menu
   std::string renderer = "software";  // how the window shows frames: software or gl
   std::optional<std::uint64_t> seed;
   int windowW = 0, windowH = 0;

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zerindel-figures decode SOURCE | encode [--table] [--solve] FILE|- | solve [--first] SOURCE"
-    " | check ID | order | lint [TABLE ORDER]";
+    "usage: zerindel-figures decode SOURCE | encode [--fractions] [--clipboard] [--solve] FILE|-"
+    " | solve [--first] SOURCE | check ID | order | lint [TABLE ORDER]";
 
 // Debug lines go to stderr, except while solving, when the solver's lines are the output.
 class CliDiagnostics final : public figures::Diagnostics {
@@ -99,14 +99,22 @@ int decode(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The record form decode prints (positions in the table's fixed point, 10000 the side) or,
+// with --fractions, an export record as the creator builds it (0.5 the middle); out comes the
+// compact figure text, in table form unless --clipboard asks for the quoted form. So
+// `decode N | encode -` gives back the table's text of figure N.
 int encode(const std::vector<std::string>& args) {
-  bool table = false, solve = false;
+  bool clipboard = false, solve = false, fractions = false;
   std::optional<std::string> file;
   for (const auto& arg : args) {
     if (arg == "--table") {
-      table = true;
+      clipboard = false;  // the default; kept for the commands that name it
+    } else if (arg == "--clipboard") {
+      clipboard = true;
     } else if (arg == "--solve") {
       solve = true;
+    } else if (arg == "--fractions") {
+      fractions = true;
     } else if (!file && (arg == "-" || !arg.starts_with("-"))) {
       file = arg;
     } else {
@@ -121,22 +129,26 @@ int encode(const std::vector<std::string>& args) {
   }
   auto json = figures::readFigureJson(*text);
   if (!json) {
-    std::cerr << "zerindel-figures: the export record is not JSON\n";
+    std::cerr << "zerindel-figures: the record is not JSON\n";
     return 1;
   }
   auto parse = figures::figureFromJson(*json);
   if (!parse.record) {
-    std::cerr << "zerindel-figures: export record: " << parse.fault << "\n";
+    std::cerr << "zerindel-figures: record: " << parse.fault << "\n";
     return 1;
   }
-  // The record's positions are still fractions of the side here: carry them over as they are.
   figures::ExportRecord record;
-  for (const auto& [key, node] : parse.record->nodes) record.nodes[key] = {node.X, node.Y};
-  record.edges = parse.record->edges;
-  record.fix = parse.record->fix;
+  if (fractions) {
+    for (const auto& [key, node] : parse.record->nodes) record.nodes[key] = {node.X, node.Y};
+    record.edges = parse.record->edges;
+    record.fix = parse.record->fix;
+  } else {
+    record = figures::exportFromFigure(*parse.record);
+  }
   // An export always carries the first solution; a record without one gets it here.
   const bool complete = !(solve || !parse.record->hasFix) || figures::fillFix(record);
-  std::cout << figures::encodeFigure(record, table ? figures::TextForm::Table : figures::TextForm::Clipboard)
+  std::cout << figures::encodeFigure(record,
+                                     clipboard ? figures::TextForm::Clipboard : figures::TextForm::Table)
             << "\n";
   if (!complete) {
     std::cerr << "zerindel-figures: the solver gave up at its bound: the fix is left empty\n";

@@ -11,7 +11,9 @@
 
 #include "app/assets.h"
 #include "app/command_line.h"
+#include "app/figure_argument.h"
 #include "app/screen_table.h"
+#include "board/custom_figure.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/storage.h"
 #include "platform/desktop/desktop_host.h"
@@ -56,6 +58,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A figure to play is read and checked before anything starts: a bad one is one line and
+  // exit code 2, like any other bad option.
+  std::optional<figures::FigureRecord> figure;
+  if (!c.figure.empty()) {
+    figures::CustomFigureRead read = figureArgument(c.figure);
+    if (!read.record) {
+      std::cerr << figureRefusal(read.fault) << "\n";
+      return 2;
+    }
+    figure = std::move(read.record);
+  }
+
   std::optional<std::filesystem::path> programFolder;
   if (char* base = SDL_GetBasePath()) {
     programFolder = std::filesystem::path(base);
@@ -75,8 +89,9 @@ int main(int argc, char** argv) {
   // A screen to start on instead of the start screen; one the table lacks falls back to it.
   // Both hosts read the name after the screens are registered.
   std::string firstScreen = c.room.empty() ? kFirstScreen : c.room;
-  auto setupScreens = [&firstScreen](Runtime& runtime) {
+  auto setupScreens = [&firstScreen, &figure](Runtime& runtime) {
     registerScreens(runtime);
+    if (figure) playCustomFigure(*figure, "Room_Menu");
     if (!runtime.hasRoom(firstScreen)) {
       std::cerr << "zerindel: no screen named " << shownText(firstScreen, kScriptShownCharacters)
                 << "; starting on " << kFirstScreen << "\n";

@@ -16,25 +16,19 @@ std::string describeSource(int id);
 std::string describeSource(std::string_view source);
 }  // namespace figure_load_detail
 
-// Replaces whatever NodeKind and EdgeKind showed with the figure of `source` (a figure id, a
-// name or a quoted figure text), laid out in the rectangle (left, up, W, H) less `margin`
-// (a fraction of its side) on every edge. Nodes come first, in increasing number; then the
-// edges in record order. A source that gives no figure leaves the board empty, with a log line.
-template <class NodeKind, class EdgeKind, class Source>
-void Figure_Load(const Source& source, double left, double up, double W, double H, double margin) {
+// Replaces whatever NodeKind and EdgeKind showed with the figure `record`, laid out in the
+// rectangle (left, up, W, H) less `margin` (a fraction of its side) on every edge. Nodes come
+// first, in increasing number; then the edges in record order.
+template <class NodeKind, class EdgeKind>
+void Figure_Place(const figures::FigureRecord& record, double left, double up, double W, double H,
+                  double margin) {
   Runtime& r = rt();
   r.destroyAll<NodeKind>();
   r.destroyAll<EdgeKind>();
 
-  auto record = figures::LoadDataByFilenameOrIndex(source);
-  if (!record) {
-    r.log("Figure_Load: no figure for " + figure_load_detail::describeSource(source));
-    return;
-  }
-
   const double span = 1 - 2 * margin;
   int made = 0;
-  for (const auto& [number, node] : record->nodes) {
+  for (const auto& [number, node] : record.nodes) {
     const double nx = left + (margin + node.X / 10000) * W * span;
     const double ny = up + (margin + node.Y / 10000) * H * span;
     // A structured binding cannot be captured by every compiler (clang 14 refuses): copy it.
@@ -44,7 +38,7 @@ void Figure_Load(const Source& source, double left, double up, double W, double 
   }
   if (auto& hook = figureLoadNodeCountHook()) hook(made);
 
-  for (const auto& edge : record->edges) {
+  for (const auto& edge : record.edges) {
     auto* a = r.template first<NodeKind>([&](const NodeKind& n) { return n.ind == edge.p1; });
     auto* b = r.template first<NodeKind>([&](const NodeKind& n) { return n.ind == edge.p2; });
     if (!a || !b) {
@@ -62,4 +56,19 @@ void Figure_Load(const Source& source, double left, double up, double W, double 
       e.diode = edge.diode;
     });
   }
+}
+
+// As Figure_Place, with the figure of `source` (a figure id, a name or a quoted figure text).
+// A source that gives no figure leaves the board empty, with a log line.
+template <class NodeKind, class EdgeKind, class Source>
+void Figure_Load(const Source& source, double left, double up, double W, double H, double margin) {
+  auto record = figures::LoadDataByFilenameOrIndex(source);
+  if (!record) {
+    Runtime& r = rt();
+    r.destroyAll<NodeKind>();
+    r.destroyAll<EdgeKind>();
+    r.log("Figure_Load: no figure for " + figure_load_detail::describeSource(source));
+    return;
+  }
+  Figure_Place<NodeKind, EdgeKind>(*record, left, up, W, H, margin);
 }

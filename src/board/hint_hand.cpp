@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/choose_node.h"
+#include "board/custom_figure.h"
 #include "board/pointer.h"
-#include "figures/figure_table.h"
 #include "platform/core/runtime.h"
 
 namespace {
@@ -103,11 +103,11 @@ std::vector<Game_Node*> solutionNodes(const std::vector<int>& numbers) {
 void Game_PointThePath_Hand() {
   Runtime& r = rt();
   Game_Pointer_Restart();
-  const auto id = figures::Figures_Order_ByIndex(r.level - 1);
-  const auto record = id ? figures::Figures_Get(*id) : std::nullopt;
-  std::vector<Game_Node*> nodes = record ? solutionNodes(record->fix) : std::vector<Game_Node*>{};
+  std::vector<Game_Node*> nodes = solutionNodes(playedSolution());
   if (nodes.empty()) {
-    r.log("Game_PointThePath_Hand: level " + std::to_string(r.level) + " has no stored solution to show");
+    r.log("Game_PointThePath_Hand: " +
+          (customFigure() ? std::string("the custom figure") : "level " + std::to_string(r.level)) +
+          " has no stored solution to show");
     return;
   }
   r.create<Game_PathPointer_Hand>(0, 0, 0, [&](Game_PathPointer_Hand& h) { h.moves = std::move(nodes); });

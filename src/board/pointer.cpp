@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/choose_node.h"
+#include "board/custom_figure.h"
 #include "board/demonstration.h"
 #include "board/game_edge.h"
 #include "board/hint_hand.h"
@@ -164,7 +165,10 @@ void Pointer::undo() {
 
 void Pointer::solved() {
   Runtime& r = runtime();
-  if (r.info().isDesktop() && r.roomName() == "Room_Game") {
+  if (r.info().isDesktop() && r.roomName() == "Room_Game" && customFigure()) {
+    // A custom figure has no id, and its author has its text already: the log only.
+    r.log("Done custom figure: " + pathText(moves));
+  } else if (r.info().isDesktop() && r.roomName() == "Room_Game") {
     if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
       std::string line = "Done " + std::to_string(*id) + ": " + pathText(moves);
       r.log(line);

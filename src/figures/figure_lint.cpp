@@ -1,6 +1,11 @@
 #include "figures/figure_lint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "figures/compact_text.h"
 #include "figures/embedded_figures.h"
@@ -46,6 +51,7 @@ void lintTable(const std::vector<std::string>& table, std::vector<std::string>& 
       continue;
     }
     const FigureRecord& record = *parse.record;
+    for (const std::string& problem : readabilityProblems(record)) problems.push_back(name + problem);
     if (!record.hasFix || record.fix.empty())
       problems.push_back(name + "no stored solution");
     else if (!confirmIfSolved(record))
@@ -92,7 +98,54 @@ void lintOrder(std::string_view text, std::vector<std::string>& problems) {
   }
 }
 
+std::string pairName(int a, int b) {
+  return std::to_string(a) + "-" + std::to_string(b);
+}
+
+// Distance from p to the segment a-b, or none when p's foot lies beyond either end.
+std::optional<double> besideSegment(const FigureNode& p, const FigureNode& a, const FigureNode& b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  const double length2 = dx * dx + dy * dy;
+  if (length2 == 0) return std::nullopt;
+  const double t = ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / length2;
+  if (t <= 0 || t >= 1) return std::nullopt;
+  return std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy));
+}
+
 }  // namespace
+
+std::vector<std::string> readabilityProblems(const FigureRecord& record) {
+  std::vector<std::string> problems;
+  std::set<std::pair<int, int>> pairs;
+  for (const FigureEdge& e : record.edges) {
+    if (e.p1 == e.p2) {
+      problems.push_back("edge " + pairName(e.p1, e.p2) + " joins a node to itself");
+      continue;
+    }
+    if (!pairs.insert(std::minmax(e.p1, e.p2)).second)
+      problems.push_back("two edges join nodes " + std::to_string(std::min(e.p1, e.p2)) + " and " +
+                         std::to_string(std::max(e.p1, e.p2)) +
+                         ", drawn one over the other (an edge drawn more often says so in stepsStart)");
+  }
+  for (auto a = record.nodes.begin(); a != record.nodes.end(); ++a)
+    for (auto b = std::next(a); b != record.nodes.end(); ++b)
+      if (std::hypot(a->second.X - b->second.X, a->second.Y - b->second.Y) < kNodeSpacing)
+        problems.push_back("nodes " + std::to_string(a->first) + " and " + std::to_string(b->first) +
+                           " stand on top of each other (nearer than " +
+                           std::to_string(static_cast<int>(kNodeSpacing)) + " of 10000)");
+  for (const FigureEdge& e : record.edges) {
+    if (e.p1 == e.p2) continue;
+    const FigureNode& a = record.nodes.at(e.p1);
+    const FigureNode& b = record.nodes.at(e.p2);
+    for (const auto& [number, node] : record.nodes) {
+      if (number == e.p1 || number == e.p2) continue;
+      auto distance = besideSegment(node, a, b);
+      if (distance && *distance < kEdgeClearance)
+        problems.push_back("edge " + pairName(e.p1, e.p2) + " passes over node " + std::to_string(number));
+    }
+  }
+  return problems;
+}
 
 std::vector<std::string> lintFigures(const std::vector<std::string>& table, std::string_view order) {
   std::vector<std::string> problems;

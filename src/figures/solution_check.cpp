@@ -26,6 +26,28 @@ bool confirmIfSolved(const FigureRecord& record) {
   return edges.empty();
 }
 
+bool drawsEveryTraversal(const EdgeList& edges, const Sequence& path) {
+  if (path.size() != edges.size() + 1) return false;
+  std::vector<bool> used(edges.size(), false);
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const int a = path[i], b = path[i + 1];
+    bool allowed = false;
+    for (size_t k = 0; k < edges.size() && !allowed; ++k) {
+      const SolverEdge& e = edges[k];
+      allowed = !used[k] && ((e.p1 == a && e.p2 == b) || (!e.diode && e.p2 == a && e.p1 == b));
+    }
+    if (!allowed) return false;
+    for (size_t k = 0; k < edges.size(); ++k) {
+      const SolverEdge& e = edges[k];
+      if (!used[k] && ((e.p1 == a && e.p2 == b) || (e.p2 == a && e.p1 == b))) {
+        used[k] = true;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 bool confirmIfSolved_deleteEdge(EdgeList& edges, int a, int b) {
   for (auto it = edges.begin(); it != edges.end(); ++it) {
     if ((it->p1 == a && it->p2 == b) || (it->p1 == b && it->p2 == a)) {

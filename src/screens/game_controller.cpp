@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/choose_node.h"
+#include "board/custom_figure.h"
 #include "board/demonstration.h"
 #include "board/figure_load.h"
 #include "board/game_edge.h"
@@ -61,13 +62,18 @@ void Game_Controller::LoadNewGame() {
   r.destroyAll<Game_PathPointer_Hand>();
   LifeCycle_GamePlay_Start();
   const WorkSpaceRect w = WorkSpace();
-  Figures_Color(r.level);
-  if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
-    Figure_Load<Game_Node, Game_Edge>(*id, w.left, w.up, w.W, w.H, kMargin);
+  if (const CustomFigure* custom = customFigure()) {
+    Figures_Color(kCustomPalette);
+    Figure_Place<Game_Node, Game_Edge>(custom->record, w.left, w.up, w.W, w.H, kMargin);
   } else {
-    r.destroyAll<Game_Node>();
-    r.destroyAll<Game_Edge>();
-    r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
+    Figures_Color(r.level);
+    if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
+      Figure_Load<Game_Node, Game_Edge>(*id, w.left, w.up, w.W, w.H, kMargin);
+    } else {
+      r.destroyAll<Game_Node>();
+      r.destroyAll<Game_Edge>();
+      r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
+    }
   }
   r.create<Game_ChooseNode>(0, 0, 0);
   const bool directions = GameOptions_get().directions;
@@ -102,8 +108,9 @@ void Game_Controller::onDraw() {
   g.setAlpha(1);
   g.setColor(colors.c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
-  drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("level") + " " + std::to_string(runtime().level),
-                Font::Font_50);
+  const std::string header =
+      customFigure() ? Trans("custom_figure") : Trans("level") + " " + std::to_string(runtime().level);
+  drawWhiteText(g, ViewScaler_getCenter(), top + 100, header, Font::Font_50);
 }
 
 void Game_Controller::onCleanUp() {
@@ -130,7 +137,8 @@ void Game_Back::placeInView() {
 void Game_Back::onPressedOnImage() {
   if (ItsPopupOn()) return;
   Sound_Adapter_play(kSoundClick);
-  runtime().gotoRoom("Room_Levels");
+  const CustomFigure* custom = customFigure();
+  runtime().gotoRoom(custom ? custom->backTo : "Room_Levels");
 }
 
 void Game_ReDo::onCreate() {
@@ -209,11 +217,15 @@ void Game_Options::onPressedOnImage() {
 
 void Game_DONE::onCreate() {
   Popup::onCreate();
-  Progress_DONE();
-  LifeCycle_Level_Success();
+  // A custom figure is no level: nothing to record, nothing for the cloud.
+  if (!customFigure()) {
+    Progress_DONE();
+    LifeCycle_Level_Success();
+  }
   LifeCycle_GamePlay_End();
-  text_button = Trans("next");
-  allSolved = runtime().level >= levelCount();
+  // After a custom figure there is no next one: the button closes the popup, and the screen.
+  text_button = Trans(customFigure() ? "close" : "next");
+  allSolved = !customFigure() && runtime().level >= levelCount();
   Sound_Adapter_play(kSoundLevelComplete);
   star_ = screenSprite("Spr_Game_Star");
   madeIn_ = runtime().frameCount();
@@ -268,6 +280,10 @@ void Game_DONE::dumpFields(nlohmann::ordered_json& out) const {
 
 void Game_DONE::onClose() {
   Runtime& r = runtime();
+  if (const CustomFigure* custom = customFigure()) {
+    r.gotoRoom(custom->backTo);
+    return;
+  }
   // After the last level there is no next figure: the levels screen shows them all solved.
   // The interstitial has its chance here as after every other level.
   if (r.level >= levelCount()) {

@@ -5,7 +5,8 @@
 #include "screens/buttons.h"
 #include "screens/popup.h"
 
-// The game screen: it plays level `level` (1-based) of the level order.
+// The game screen: it plays level `level` (1-based) of the level order, or a custom figure
+// (board/custom_figure.h) when one is set.
 
 // The screen's controller, drawn below the board: it loads the level, draws the header and
 // places the buttons when it is made. Its alarm 1 opens the level-complete popup a moment after
@@ -21,13 +22,18 @@ class Game_Controller : public SolvedListener {
   void onCleanUp() override;
   void onFigureSolved() override { alarm[1] = static_cast<int>(kSolvedDelaySeconds * Runtime::kFrameRate); }
 
-  // Loads the current level afresh: a new board, a new chooser, the gameplay-start hook.
+  // Loads the current level (or the custom figure) afresh: a new board, a new chooser, the
+  // gameplay-start hook.
   void LoadNewGame();
   // Every entity of the screen takes its colours again from the palette in force.
   void recolor();
+
+  // The palette a custom figure plays in: the first level's.
+  static constexpr int kCustomPalette = 1;
 };
 
-// Back to the levels screen; a left arrow, on the header.
+// Back to the levels screen (from a custom figure, where it came from); a left arrow, on the
+// header.
 class Game_Back : public Parent_image_Centered, public ViewAnchored {
  public:
   std::string_view kind() const override { return "Game_Back"; }
@@ -74,7 +80,8 @@ class Game_Options : public Parent_image_Centered, public ViewAnchored {
 
 // The level-complete popup: it records the level, and its closing moves on to the next one. A
 // burst of small stars flies out of its big star as it opens; after the last level its ribbon
-// says that every level is solved.
+// says that every level is solved. After a custom figure it records nothing and closes to where
+// the figure came from.
 class Game_DONE : public Popup {
  public:
   static constexpr int kBurstFrames = 50;

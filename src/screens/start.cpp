@@ -1,5 +1,6 @@
 #include "screens/start.h"
 
+#include "board/custom_figure.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 
@@ -12,5 +13,10 @@ void Start_GoToNext::onCreate() {
 }
 
 void Start_GoToNext::onAlarm(int index) {
-  if (index == 0) runtime().gotoNextRoom();
+  if (index != 0) return;
+  // A figure given by its text (command line, link) is played at once, instead of the menu.
+  if (customFigure())
+    runtime().gotoRoom("Room_Game");
+  else
+    runtime().gotoNextRoom();
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/custom_figure.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
 #include "services/configuration.h"
@@ -19,6 +20,8 @@ void Analytics_setCurrentScreen::onCreate() {
 }
 
 void Analytics_setCurrentScreen::onRoomStart() {
+  // A custom figure is no level of the game: its play is not reported.
+  if (runtime().roomName() == "Room_Game" && customFigure()) return;
   send("level_start", {{"level_name", runtime().roomName()}});
 }
 

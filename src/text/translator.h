@@ -21,6 +21,8 @@ inline constexpr std::string_view kTextKeys[] = {
     "credits_Programmer",
     "credits_art",
     "credits_project_figures",
+    "custom_figure",
+    "figure_refused",
     "game_options",
     "idiom",
     "label_separator",

@@ -4,11 +4,14 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
+#include "board/custom_figure.h"
 #include "board/figure_load.h"
 #include "board/work_space.h"
 #include "figures/compact_text.h"
+#include "figures/custom_figure.h"
 #include "figures/figure_export.h"
 #include "figures/figure_table.h"
 #include "figures/solver.h"
@@ -206,7 +209,7 @@ const std::vector<std::string>& creatorHelpLines() {
       "Restart",      "Save",
       "Load",         "Color: blue,red",
       "All Squares",  "Escale",
-      "Print Figure",
+      "Print Figure", "Test play",
   };
   return lines;
 }
@@ -224,6 +227,34 @@ void Creator_Controller::onCreate() {
     for (Creator_Node* n : runtime().each<Creator_Node>()) highest = std::max(highest, n->ind);
     ind_index = highest;
   };
+  // Back from a test play: the figure, its colours and the settings as they were.
+  if (CreatorKeep* keep = runtime().first<CreatorKeep>()) {
+    Runtime& r = runtime();
+    colors = keep->palette;
+    std::map<int, Creator_Node*> made;
+    for (const CreatorKeep::Node& k : keep->nodes) {
+      Creator_Node* n = r.create<Creator_Node>(k.x, k.y, -1, [&](Creator_Node& node) { node.ind = k.ind; });
+      n->color = k.color;
+      made[k.ind] = n;
+    }
+    for (const CreatorKeep::Edge& k : keep->edges) {
+      Creator_Edge* e = r.create<Creator_Edge>(0, 0, 0, [&](Creator_Edge& edge) {
+        edge.p1 = k.p1;
+        edge.p2 = k.p2;
+        edge.p1_ins = made[k.p1];
+        edge.p2_ins = made[k.p2];
+        edge.stepsStart = k.stepsStart;
+        edge.diode = k.diode;
+      });
+      e->color = k.color;
+    }
+    mode = keep->mode;
+    color = keep->color;
+    ind_index = keep->ind_index;
+    lines_h = keep->lines_h;
+    lines_v = keep->lines_v;
+    keep->destroy();
+  }
 }
 
 void Creator_Controller::onCleanUp() {
@@ -338,6 +369,7 @@ void Creator_Controller::onStep() {
   if (r.keyPressed('A')) allSquares();
   if (r.keyPressed('E')) scaleNodes(shift ? 0.95 : 1.05);
   if (r.keyPressed('P')) printAll();
+  if (r.keyPressed('T')) testPlay();
   // The grid needs at least one column and one row.
   if (r.keyPressed(kKeyLeft)) lines_h = std::max(1, lines_h - 1);
   if (r.keyPressed(kKeyRight)) lines_h += 1;
@@ -345,6 +377,41 @@ void Creator_Controller::onStep() {
   if (r.keyPressed(kKeyDown)) lines_v = std::max(1, lines_v - 1);
   mouse_x_prev = r.mouseX();
   mouse_y_prev = r.mouseY();
+}
+
+void Creator_Controller::testPlay() {
+  Runtime& r = runtime();
+  // The figure goes through its exported text, so the game plays what export writes. The text
+  // goes without a solution: the reading solves it, once the figure has passed its limits.
+  figures::CustomFigureRead read = figures::readCustomFigure(creatorFigureText());
+  if (!read.record) {
+    r.dialogs().message("Test play: " + read.fault);
+    return;
+  }
+  r.destroyAll<CreatorKeep>();
+  r.create<CreatorKeep>(0, 0, 0, [&](CreatorKeep& keep) {
+    for (Creator_Node* n : r.each<Creator_Node>()) keep.nodes.push_back({n->ind, n->x, n->y, n->color});
+    for (Creator_Edge* e : r.each<Creator_Edge>())
+      if (e->p1_ins && e->p2_ins) keep.edges.push_back({e->p1, e->p2, e->stepsStart, e->diode, e->color});
+    // The circle tool is a passing thing and does not come back; the mode with it.
+    keep.mode = mode == "circle" ? "" : mode;
+    keep.color = color;
+    keep.ind_index = ind_index;
+    keep.lines_h = lines_h;
+    keep.lines_v = lines_v;
+    keep.palette = colors;
+  });
+  playCustomFigure(std::move(*read.record), "Room_Creator");
+  r.gotoRoom("Room_Game");
+}
+
+void CreatorKeep::onCreate() {
+  persistent = true;
+}
+
+void CreatorKeep::onRoomStart() {
+  const std::string& room = runtime().roomName();
+  if (room != "Room_Game" && room != "Room_Creator") destroy();
 }
 
 void Creator_Controller::allSquares() {

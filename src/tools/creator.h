@@ -4,6 +4,7 @@
 
 #include "figures/solver.h"
 #include "platform/core/entity.h"
+#include "presentation/palette.h"
 
 // The figure creator's screen, Room_Creator: an author places numbered nodes with the mouse,
 // draws edges between them (a right-button drag draws a one-way edge), moves, aligns, deletes
@@ -101,6 +102,9 @@ class Creator_Controller : public Entity {
   void allSquares();
   // Key E: every node about the work area's top-left corner.
   void scaleNodes(double k);
+  // Key T: plays the figure on the game screen as a player would; Escape comes back to it.
+  // A figure that cannot be played stays, with a message saying why.
+  void testPlay();
 
   static constexpr double kPickDistance = 50;
 
@@ -131,9 +135,41 @@ void Creator_Pressed(bool oneWay);
 void Creator_Release();
 
 // Exports the editor's figure: compact figure text to the clipboard and "Saved in clipboard",
-// once the solver has found the fix. `name` is not used. Returns the text, or "" while a long
-// search for the fix goes on (the clipboard gets the text when it is over).
+// once the solver has found the fix. In a browser (the page has an address) the clipboard gets
+// a link that plays the figure instead, and the message shows it. `name` is not used. Returns
+// the text, or "" while a long search for the fix goes on (the clipboard gets the text when it
+// is over).
 std::string Figure_Save(const std::string& name);
+
+// The editor's figure as export writes it (table form) but without its fix, and without the
+// clipboard or a message: the test play's reading solves what passes its limits itself.
+std::string creatorFigureText();
+
+// The creator's figure and settings while its figure is test-played: the next creator screen
+// takes them back, so the author returns to the figure as it was. It lasts until then, through
+// the game screen, and ends if any other screen starts first.
+class CreatorKeep : public Entity {
+ public:
+  std::string_view kind() const override { return "CreatorKeep"; }
+  void onCreate() override;
+  void onRoomStart() override;
+
+  struct Node {
+    int ind;
+    double x, y;
+    Color color;
+  };
+  struct Edge {
+    int p1, p2, stepsStart;
+    bool diode;
+    Color color;
+  };
+  std::vector<Node> nodes;
+  std::vector<Edge> edges;  // in creation order, which export and the solver follow
+  std::string mode, color;
+  int ind_index = 0, lines_h = 3, lines_v = 3;
+  Colors palette;
+};
 
 // The help lines the creator shows under its mode.
 const std::vector<std::string>& creatorHelpLines();

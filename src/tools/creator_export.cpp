@@ -5,6 +5,7 @@
 
 #include "board/work_space.h"
 #include "figures/figure_export.h"
+#include "figures/figure_link.h"
 #include "figures/solver.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
@@ -28,8 +29,11 @@ constexpr int kColumns = 10, kRows = 10, kPerPage = kColumns * kRows;
 
 }  // namespace
 
-std::string Figure_Save(const std::string& name) {
-  (void)name;
+namespace {
+
+// The editor's figure as export builds it, without its fix, and the list the solver takes for
+// it.
+std::pair<figures::ExportRecord, figures::EdgeList> creatorExport() {
   Runtime& r = rt();
   const WorkSpaceRect w = WorkSpace();
   figures::ExportRecord record;
@@ -62,6 +66,14 @@ std::string Figure_Save(const std::string& name) {
   for (const auto& group : byEntry)
     for (Creator_Edge* e : group)
       for (int i = 0; i < std::max(1, e->stepsStart); ++i) list.push_back({e->p1, e->p2, e->diode});
+  return {std::move(record), std::move(list)};
+}
+
+}  // namespace
+
+std::string Figure_Save(const std::string& name) {
+  (void)name;
+  auto [record, list] = creatorExport();
   return startCreatorExport(std::move(record), std::move(list));
 }
 
@@ -69,10 +81,23 @@ std::string finishCreatorExport(figures::ExportRecord record, figures::Sequence 
   Runtime& r = rt();
   record.fix = std::move(fix);
   const std::string text = figures::encodeFigure(record, figures::TextForm::Clipboard);
-  r.clipboard().setText(text);
   r.log("Figure_Save: " + text);
-  r.dialogs().message("Saved in clipboard");
+  // In a browser the text goes out as a link that plays it: whoever opens it gets the figure.
+  const std::string page = r.services().browser ? r.services().browser->pageAddress() : std::string();
+  if (page.empty()) {
+    r.clipboard().setText(text);
+    r.dialogs().message("Saved in clipboard");
+  } else {
+    const std::string link = figures::figureLink(page, figures::clipboardToTable(text));
+    r.clipboard().setText(link);
+    r.log("Figure_Save: " + link);
+    r.dialogs().message("Saved in clipboard, as a link that plays it:\n" + link);
+  }
   return text;
+}
+
+std::string creatorFigureText() {
+  return figures::encodeFigure(creatorExport().first, figures::TextForm::Table);
 }
 
 namespace {

@@ -110,6 +110,40 @@ TEST(ScreenShots, ALevelMidPathWithTheHintHandAndTheLevelCompletePopup) {
   shot(g, "game_level_complete");
 }
 
+TEST(ScreenShots, ACustomFigureMidPathAndItsPopupInEnglishAndArabic) {
+  // A kite with a one-way edge and an edge drawn twice, given as --figure gives it.
+  const std::string kite =
+      "{({@1@:{#5000,%2500},@2@:{#1234,%5000},@4@:{#8750,%5000},@10@:{#5000,%0}},)"
+      "[{+1,/2~+2,/10~+10,/4,^2~+4,/1,=true}],_[4,10,4,1,2,10]}";
+  for (const char* code : {"en", "ar"}) {
+    GameSetup s = drawn("Room_Start");
+    s.figure = kite;
+    if (std::string(code) != "en") s.language = code;
+    Game g(s);
+    g.frames(25);
+    ASSERT_EQ(g.r().roomName(), "Room_Game");
+    EXPECT_TRUE(g.drew(Trans("custom_figure")));
+    const std::vector<int> fix = {4, 10, 4, 1, 2, 10};
+    g.d().press(g.node(fix[0])->x, g.node(fix[0])->y);
+    g.frames(3);
+    for (std::size_t i = 1; i < 3; ++i) {
+      g.d().mouse(g.node(fix[i])->x, g.node(fix[i])->y);
+      g.frames(1);
+    }
+    g.frames(20);
+    shot(g, std::string("custom_figure_mid_path_") + code);
+    for (std::size_t i = 3; i < fix.size(); ++i) {
+      g.d().mouse(g.node(fix[i])->x, g.node(fix[i])->y);
+      g.frames(1);
+    }
+    g.d().release(g.node(fix.back())->x, g.node(fix.back())->y);
+    g.frames(120);
+    ASSERT_EQ(g.count<Game_DONE>(), 1);
+    EXPECT_TRUE(g.drew(Trans("close")));
+    shot(g, std::string("custom_figure_complete_") + code);
+  }
+}
+
 TEST(ScreenShots, SettingsWithSoundOffCreditsAndTheLanguageChooser) {
   Game g(drawn());
   Sound_Adapter_set(false);

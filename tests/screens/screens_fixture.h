@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/screen_table.h"
+#include "board/custom_figure.h"
 #include "board/game_node.h"
 #include "board/pointer.h"
+#include "figures/custom_figure.h"
 #include "figures/figure_table.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"
@@ -31,6 +33,7 @@ struct GameSetup {
   std::string dataDir;                 // "" keeps the records in memory
   nlohmann::json gameOptions;          // a stored game options record; null writes none
   int windowW = 1080, windowH = 1920;  // the host's size in pixels
+  std::string figure;                  // a custom figure's text to play before the first screen starts
 };
 
 class Game {
@@ -53,6 +56,11 @@ class Game {
     Translator_init();
     if (!s.language.empty()) Translator_setidiom(s.language);
     r().level = s.level;
+    if (!s.figure.empty()) {
+      auto read = figures::readCustomFigure(s.figure);
+      EXPECT_TRUE(read.record) << read.fault;
+      if (read.record) playCustomFigure(*read.record, "Room_Menu");
+    }
     r().startRoom(s.room);
   }
 
@@ -110,10 +118,12 @@ class Game {
     return r().first<Game_Node>([&](const Game_Node& n) { return n.ind == ind; });
   }
 
-  // Draws the level's stored solution with one drag: a hold on the first node until the path
-  // starts, then the input position from node to node, one frame each.
+  // Draws the stored solution of the level (or of the custom figure) with one drag: a hold on
+  // the first node until the path starts, then the input position from node to node, one frame
+  // each.
   void solveByDrag() {
-    const auto fix = figures::Figures_Get(*figures::Figures_Order_ByIndex(r().level - 1))->fix;
+    const std::vector<int> fix = playedSolution();
+    ASSERT_FALSE(fix.empty());
     Game_Node* start = node(fix[0]);
     ASSERT_NE(start, nullptr);
     driver_->press(start->x, start->y);

@@ -41,14 +41,29 @@ expect_usage() {
 kite_table='{({@1@:{#5000,%0520},@2@:{#1234,%5000},@4@:{#8750,%5000},@10@:{#5000,%0}},)[{+1,/2~+2,/10~+10,/4,^2~+4,/1,=true}],_[10,4,1,2,10,4]}'
 kite_json='{"nodes":{"1":{"X":5000,"Y":520},"2":{"X":1234,"Y":5000},"4":{"X":8750,"Y":5000},"10":{"X":5000,"Y":0}},"edges":[{"p1":1,"p2":2,"stepsStart":1,"diode":false},{"p1":2,"p2":10,"stepsStart":1,"diode":false},{"p1":10,"p2":4,"stepsStart":2,"diode":false},{"p1":4,"p2":1,"stepsStart":1,"diode":true}],"fix":[10,4,1,2,10,4]}'
 
-# encode: clipboard form by default, table form with --table, from a file or standard input.
-expect "encode" 0 "\"$kite_table\"" "$cli" encode "$fixtures/export_record.json"
-expect "encode --table" 0 "$kite_table" "$cli" encode --table "$fixtures/export_record.json"
-expect "encode -" 0 "$kite_table" bash -c "\"$cli\" encode --table - < \"$fixtures/export_record.json\""
+# encode: the record form decode prints, table form by default, the quoted form with
+# --clipboard; an export record of fractions (as the creator builds it) with --fractions.
+expect "encode --fractions --clipboard" 0 "\"$kite_table\"" "$cli" encode --fractions --clipboard "$fixtures/export_record.json"
+expect "encode --fractions" 0 "$kite_table" "$cli" encode --fractions "$fixtures/export_record.json"
+expect "encode --fractions -" 0 "$kite_table" bash -c "\"$cli\" encode --fractions - < \"$fixtures/export_record.json\""
+expect "encode the record form" 0 "$kite_table" bash -c "echo '$kite_json' | \"$cli\" encode -"
+expect "encode --clipboard" 0 "\"$kite_table\"" bash -c "echo '$kite_json' | \"$cli\" encode --clipboard -"
 # A record without fix gets the first solution, as export stores it.
 expect "encode solves" 0 '{({@1@:{#5000,%5000},@2@:{#2500,%5000}},)[{+1,/2,^2}],_[1,2,1]}' \
-  bash -c "echo '{\"nodes\":{\"1\":{\"X\":0.5,\"Y\":0.5},\"2\":{\"X\":0.25,\"Y\":0.5}},\"edges\":[{\"p1\":1,\"p2\":2,\"stepsStart\":2}]}' | \"$cli\" encode --table -"
+  bash -c "echo '{\"nodes\":{\"1\":{\"X\":0.5,\"Y\":0.5},\"2\":{\"X\":0.25,\"Y\":0.5}},\"edges\":[{\"p1\":1,\"p2\":2,\"stepsStart\":2}]}' | \"$cli\" encode --fractions -"
+expect "encode solves the record form" 0 '{({@1@:{#5000,%5000},@2@:{#2500,%5000}},)[{+1,/2,^2}],_[1,2,1]}' \
+  bash -c "echo '{\"nodes\":{\"1\":{\"X\":5000,\"Y\":5000},\"2\":{\"X\":2500,\"Y\":5000}},\"edges\":[{\"p1\":1,\"p2\":2,\"stepsStart\":2}]}' | \"$cli\" encode -"
 expect "encode bad" 1 "" bash -c "echo '{\"nodes\":{\"1\":{\"X\":0.5,\"Y\":0.5}},\"edges\":[{\"p1\":1,\"p2\":3}]}' | \"$cli\" encode -"
+
+# decode then encode gives back every figure of the table byte for byte, without a warning.
+id=0
+while IFS= read -r line; do
+  err=$("$cli" decode "$id" 2>&1 >/dev/null)
+  again=$("$cli" decode "$id" 2>/dev/null | "$cli" encode - 2>&1)
+  [[ "$again" == "$line" && -z "$err" ]] || fail "decode $id | encode -: '$again', the table holds '$line'"
+  id=$((id + 1))
+done < "$source/assets/figures/table.txt"
+[[ $id == 228 ]] || fail "the table has $id figures, expected 228"
 
 # decode: every form of source gives the record with every edge member written out.
 expect "decode table form" 0 "$kite_json" "$cli" decode "$kite_table"

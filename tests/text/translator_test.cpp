@@ -59,7 +59,7 @@ TEST(TextTable, SixteenLanguagesEachWithTheSameKeysAndNothingElse) {
   for (auto& [code, record] : table) codes.insert(code);
   EXPECT_EQ(codes, std::set<std::string>(std::begin(kLanguageCodes), std::end(kLanguageCodes)));
   const std::set<std::string> keys(std::begin(kTextKeys), std::end(kTextKeys));
-  ASSERT_EQ(keys.size(), 32u);
+  ASSERT_EQ(keys.size(), 34u);
   for (auto& [code, record] : table) {
     SCOPED_TRACE(code);
     std::set<std::string> have;
@@ -80,6 +80,8 @@ TEST(TextTable, EnglishTextsAreTheGamesOwn) {
       {"credits_Programmer", "Programmer"},
       {"credits_art", "Artist"},
       {"credits_project_figures", "figures"},
+      {"custom_figure", "Custom figure"},
+      {"figure_refused", "This figure cannot be played"},
       {"game_options", "Game Options"},
       {"idiom", "Idiom"},
       {"label_separator", ": "},

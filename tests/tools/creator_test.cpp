@@ -406,7 +406,9 @@ TEST(CreatorTest, TheScreenShowsModeHelpNodesAndEdges) {
   ASSERT_GE(texts.size(), 4u);
   EXPECT_EQ(texts[0], "Mode: ");
   EXPECT_EQ(texts[1].substr(0, 38), "Actions:\nGrid: Left,Right,Up,Down\nMove");
-  EXPECT_EQ(std::count(texts[1].begin(), texts[1].end(), '\n'), 12);
+  // The design's 13 lines and "Test play" for key T.
+  EXPECT_EQ(std::count(texts[1].begin(), texts[1].end(), '\n'), 13);
+  EXPECT_TRUE(texts[1].ends_with("\nPrint Figure\nTest play")) << texts[1];
   EXPECT_NE(std::find(texts.begin(), texts.end(), "1"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "2"), texts.end());
   // The drag line runs from the mouse to the start node.

@@ -20,6 +20,7 @@
 #include "platform/headless/clipboard_headless.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
+#include "platform/headless/headless_driver.h"
 #include "presentation/view_scaler.h"
 #include "tools/creator.h"
 #include "tools/creator_order.h"
@@ -131,6 +132,7 @@ class World {
     s.log = &log_;
     s.clipboard = &clipboard_;
     s.dialogs = &dialogs_;
+    s.browser = &browser_;
     s.window = &window_;
     s.info = makeSystemInfo(setup_.os, "Desktop");
     runtime_ = std::make_unique<Runtime>(s, setup_.seed);
@@ -153,6 +155,7 @@ class World {
   MemoryLog& log() { return log_; }
   ScriptedDialogs& dialogs() { return dialogs_; }
   HeadlessClipboard& clipboard() { return clipboard_; }
+  HeadlessBrowser& browser() { return browser_; }
   const std::filesystem::path& folder() const { return folder_; }
 
   void frames(int n = 1) {
@@ -244,6 +247,7 @@ class World {
   MemoryLog log_;
   FixedHostWindow window_;
   HeadlessClipboard clipboard_;
+  HeadlessBrowser browser_;
   ScriptedDialogs dialogs_;
   std::filesystem::path folder_;
   std::unique_ptr<Storage> storage_;

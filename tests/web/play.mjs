@@ -953,6 +953,106 @@ try {
     await hosted.close();
   }
 
+  // --- links that play a figure: #figure=TEXT plays it, a bad one says why, the creator makes one
+  {
+    const linked = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    const open = async (hash) => {
+      const page = await linked.newPage();
+      const seen = watch(page);
+      const s = session(page);
+      s.close = async () => {
+        consoleErrors.push(...seen.errors);
+        await page.close();
+      };
+      await page.goto(TEST_PAGE + hash);
+      await s.waitFor('the game runs', () => window.zerindel && window.zerindel.status.frames > 5);
+      return s;
+    };
+    const messagesOf = (s) => s.page.evaluate(() => [...document.querySelectorAll('#dialogs .panel p')].map((p) => p.textContent));
+    const nodesOf = (d, kind) => kinds(d, kind).map((n) => [n.ind, Math.round(n.x), Math.round(n.y)]);
+
+    // A kite with a one-way edge and an edge drawn twice; its stored solution is its own.
+    const kite = '{({@1@:{#5000,%2500},@2@:{#1234,%5000},@4@:{#8750,%5000},@10@:{#5000,%0}},)' +
+                 '[{+1,/2~+2,/10~+10,/4,^2~+4,/1,=true}],_[4,10,4,1,2,10]}';
+    let s = await open('#figure=' + encodeURIComponent(kite));
+    await s.waitRoom('Room_Game');
+    await s.waitFrames(25);
+    let d = await s.dump();
+    check(d.texts.some((t) => t.text === 'Custom figure') && kinds(d, 'Game_Node').length === 4,
+          'a #figure= link opens the game screen on that figure, headed "Custom figure"');
+    check(JSON.stringify(d.solution) === '[4,10,4,1,2,10]', 'the linked figure plays with its own stored solution');
+    await s.playSolution(d);
+    check(await s.waitFor('the level-complete popup', () => window.zerindel.dump().entities.some((e) => e.kind === 'Game_DONE')),
+          'the linked figure is solved along its stored solution');
+    await s.waitFrames(40);
+    await s.shot('figure-link-solved.png', 'a figure given by a #figure= link, solved, its popup open');
+    check((await s.page.evaluate(() => window.localStorage.getItem('zerindel/progress.dat'))) === null,
+          'a linked figure records no progress');
+    await s.pressPopupButton('Game_DONE', 'the popup has its button');
+    check(await s.waitRoom('Room_Menu'), "the linked figure's popup closes to the menu");
+    await s.close();
+
+    // A link whose figure cannot be played: the game starts as usual and says why.
+    for (const [hash, why] of [['#figure=hello', 'not a figure text'],
+                               ['#figure=' + encodeURIComponent(kite.replace('#8750,%5000', '#5000,%3000')), 'unreadable: nodes 1 and 4'],
+                               ['#figure=%7B%zz', 'a % that is not followed by two hexadecimal digits']]) {
+      s = await open(hash);
+      await s.waitRoom('Room_Menu');
+      const shown = await messagesOf(s);
+      check(shown.some((t) => t.startsWith('This figure cannot be played: ') && t.includes(why)),
+            `a bad link (${hash.slice(0, 30)}) shows why in a message: ${JSON.stringify(shown)}`);
+      if (why === 'not a figure text') await s.shot('figure-link-refused.png', 'a #figure= link that holds no figure: the message over the menu');
+      await s.close();
+    }
+
+    // The creator (reached by #room=) on the web: key T plays the figure and Escape comes back to
+    // it as it was; its export puts a link on the clipboard that plays the figure.
+    s = await open('#room=Room_Creator');
+    await s.waitRoom('Room_Creator');
+    for (const [x, y] of [[300, 700], [800, 700], [550, 1100]]) await s.clickWorld(x, y);
+    for (const [a, b] of [[[300, 700], [800, 700]], [[800, 700], [550, 1100]], [[550, 1100], [300, 700]]]) {
+      const [ax, ay] = await s.toPage(a[0], a[1]);
+      const [bx, by] = await s.toPage(b[0], b[1]);
+      await s.page.mouse.move(ax, ay);
+      await s.waitFrames(2);
+      await s.page.mouse.down();
+      await s.waitFrames(2);
+      await s.page.mouse.move(bx, by, { steps: 4 });
+      await s.waitFrames(2);
+      await s.page.mouse.up();
+      await s.waitFrames(2);
+    }
+    const drawn = await s.dump();
+    check(kinds(drawn, 'Creator_Edge').length === 3, 'the creator draws a triangle in the browser');
+    await s.page.keyboard.press('t');
+    await s.waitRoom('Room_Game');
+    await s.waitFrames(10);
+    d = await s.dump();
+    check(d.texts.some((t) => t.text === 'Custom figure') && kinds(d, 'Game_Node').length === 3, 'key T plays the figure on the game screen');
+    await s.shot('creator-test-play.png', "the creator's figure test-played on the game screen");
+    await s.page.keyboard.press('Escape');
+    await s.waitRoom('Room_Creator');
+    await s.waitFrames(5);
+    check(JSON.stringify(nodesOf(await s.dump(), 'Creator_Node')) === JSON.stringify(nodesOf(drawn, 'Creator_Node')),
+          'Escape brings the creator back with its figure as it was');
+    await s.page.keyboard.press('s');
+    await s.waitFor('the export dialog', () => !!document.querySelector('#dialogs input'));
+    await s.page.keyboard.press('Enter');
+    await s.waitFrames(5);
+    const link = await s.page.evaluate(() => window.zerindel.clipboard());
+    check(link.startsWith(TEST_PAGE + '#figure='), `the export puts a link that plays the figure on the clipboard: ${link.slice(0, 60)}`);
+    check((await messagesOf(s)).some((t) => t.startsWith('Saved in clipboard, as a link that plays it:') && t.includes(link)),
+          'the export message offers the link');
+    await s.shot('creator-export-link.png', "the creator's export message in the browser, with the link");
+    await s.close();
+    s = await open(link.slice(TEST_PAGE.length));
+    await s.waitRoom('Room_Game');
+    await s.waitFrames(5);
+    check(kinds(await s.dump(), 'Game_Node').length === 3, "the creator's link plays its figure");
+    await s.close();
+    await linked.close();
+  }
+
   // --- the page a player gets: nothing on the console, one global name at most ----------------
   {
     // A player's first presses, found on the test page (the same game, the same layout): a flag

@@ -4,12 +4,17 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/screen_table.h"
+#include "board/custom_figure.h"
+#include "figures/custom_figure.h"
+#include "figures/figure_link.h"
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
 #include "platform/core/storage_keeping.h"
@@ -18,12 +23,20 @@
 #include "platform/web/web_sdks.h"
 #include "platform/web/web_services.h"
 #include "services/loadbar.h"
+#include "text/translator.h"
 
 // clang-format off
 EM_JS(void, zp_frame_done, (const char* room, double frame, double ms), { Module.zp.frameDone(UTF8ToString(room), frame, ms); });
 EM_JS(void, zp_view_size, (double w, double h), { Module.zp.viewSize(w, h); });
 EM_JS(int, zp_canvas_width, (), { return Module.zp.canvasWidth(); });
 EM_JS(int, zp_canvas_height, (), { return Module.zp.canvasHeight(); });
+EM_JS(char*, zp_location_hash, (), {
+  const hash = location.hash || '';
+  const size = lengthBytesUTF8(hash) + 1;
+  const out = _malloc(size);
+  stringToUTF8(hash, out, size);
+  return out;
+});
 // clang-format on
 
 namespace {
@@ -102,15 +115,29 @@ void tick() {
   }
 }
 
-#ifdef ZERINDEL_TEST_HOOK
-nlohmann::ordered_json solutionOfLevel(int level) {
-  auto id = figures::Figures_Order_ByIndex(level - 1);
-  if (!id) return nullptr;
-  auto record = figures::LoadDataByFilenameOrIndex(*id);
-  if (!record) return nullptr;
-  return record->fix;
+// What the page's address asks for after its #: a figure to play (#figure=TEXT, the creator's
+// export link) or a screen to start on (#room=NAME, as --room). A figure that cannot be played
+// says why in a message box, and the game starts as usual.
+std::string firstScreenOfLink(Runtime& r) {
+  char* raw = zp_location_hash();
+  const std::string hash = raw ? raw : "";
+  std::free(raw);
+  const figures::LinkFragment link = figures::readLinkFragment(hash);
+  std::string fault = link.fault;
+  if (link.figure) {
+    figures::CustomFigureRead read = figures::readCustomFigure(*link.figure);
+    if (read.record)
+      playCustomFigure(std::move(*read.record), "Room_Menu");
+    else
+      fault = read.fault;
+  }
+  if (!fault.empty()) {
+    r.log("link: " + fault);
+    r.dialogs().message(Trans("figure_refused") + Trans("label_separator") + fault);
+  }
+  if (link.room && !link.figure && r.hasRoom(*link.room)) return *link.room;
+  return kFirstScreen;
 }
-#endif
 
 }  // namespace
 
@@ -207,14 +234,14 @@ EMSCRIPTEN_KEEPALIVE int web_started() {
 }
 
 #ifdef ZERINDEL_TEST_HOOK
-// The state of the game as JSON, for the test page's hook (the test build only): what the
-// headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
-// current level's stored solution.
 // The last frame drawn again, whole, at once: to check a frame drawn in part against it.
 EMSCRIPTEN_KEEPALIVE void web_redraw_whole() {
   if (game) game->graphics.redrawLastWhole();
 }
 
+// The state of the game as JSON, for the test page's hook (the test build only): what the
+// headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
+// stored solution of what the game screen plays (the level, or the custom figure).
 EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   if (!game) return "{}";
   Runtime& r = *game->runtime;
@@ -246,7 +273,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
     texts.push_back({{"text", t.text}, {"x", t.x}, {"y", t.y}, {"font", t.font == Font::Font_50 ? 50 : 30}});
   out["texts"] = std::move(texts);
   for (const auto& [key, report] : r.reports()) out[key] = report();
-  out["solution"] = r.level > 0 ? solutionOfLevel(r.level) : nlohmann::ordered_json();
+  const std::vector<int> solution = playedSolution();
+  out["solution"] = solution.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(solution);
   out["log"] = game->log.takeRecent();
   for (const auto& [key, report] : r.trailingReports()) out[key] = report();
   game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -276,7 +304,7 @@ int main() {
   game->runtime->setOverlay([](Graphics& g) { game->sdks.drawAd(g); });
   registerScreens(*game->runtime);
   game->runtime->fitCameraToWindow();
-  game->runtime->startRoom(kFirstScreen);
+  game->runtime->startRoom(firstScreenOfLink(*game->runtime));
   game->next = game->clock.seconds();
   emscripten_set_main_loop(tick, Runtime::kFrameRate, 0);
   return 0;

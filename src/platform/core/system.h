@@ -59,6 +59,8 @@ class Browser {
  public:
   virtual ~Browser() = default;
   virtual bool open(const std::string& url) = 0;
+  // The address of the page the game runs in, without its fragment; empty outside a browser.
+  virtual std::string pageAddress() { return {}; }
 };
 
 class Power {

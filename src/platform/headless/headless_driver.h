@@ -25,7 +25,9 @@ class HeadlessBrowser : public Browser {
     opened.push_back(url);
     return true;
   }
+  std::string pageAddress() override { return page; }
   std::vector<std::string> opened;
+  std::string page;  // empty: no page, as on a desktop; tests set one to stand for the browser
 };
 
 class HeadlessPower : public Power {

@@ -56,6 +56,13 @@ EM_JS(char*, zp_ask_number, (const char* prompt, const char* prefilled), {
 });
 EM_JS(void, zp_message, (const char* text), { Module.zp.message(UTF8ToString(text)); });
 EM_JS(int, zp_open, (const char* url), { return Module.zp.open(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(char*, zp_page_address, (), {
+  const address = location.href.split('#')[0];
+  const size = lengthBytesUTF8(address) + 1;
+  const out = _malloc(size);
+  stringToUTF8(address, out, size);
+  return out;
+});
 EM_JS(void, zp_power_saving, (int on), { Module.zp.powerSaving(on); });
 EM_JS(void, zp_fullscreen, (int on), { Module.zp.setFullscreen(on); });
 EM_JS(int, zp_is_fullscreen, (), { return Module.zp.fullscreen() ? 1 : 0; });
@@ -227,6 +234,10 @@ bool WebBrowser::open(const std::string& url) {
     return false;
   }
   return zp_open(url.c_str()) != 0;
+}
+
+std::string WebBrowser::pageAddress() {
+  return takeMalloced(zp_page_address());
 }
 
 void WebPower::setSaving(bool on) {

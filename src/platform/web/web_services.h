@@ -76,6 +76,7 @@ class WebBrowser : public Browser {
  public:
   explicit WebBrowser(Log* log) : log_(log) {}
   bool open(const std::string& url) override;
+  std::string pageAddress() override;
   static bool allowed(const std::string& url);
 
  private:
