@@ -95,6 +95,8 @@ CLANG_FORMAT ?= clang-format-14
 WEB_BUILD ?= build-web
 WEB_CONFIG ?= Poki
 WEB_PORT ?= 8000
+# Where `make serve` listens: this machine only, or 0.0.0.0 for a phone on the same network.
+HOST ?= 127.0.0.1
 export NODE_PATH ?= /usr/share/nodejs
 
 web-deps:
@@ -109,14 +111,19 @@ web: web-deps
 	@cmake --build $(WEB_BUILD)
 
 serve: web
-	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT)
+	node tests/web/server.mjs $(WEB_BUILD) $(WEB_PORT) $(HOST)
 
+# The self-hosted configuration beside it, for the browser test's offline and update checks.
+WEB_SELF_BUILD ?= $(WEB_BUILD)-selfhosted
 test-web: web node_modules/playwright-core
-	node tests/web/play.mjs $(WEB_BUILD)
+	@$(MAKE) --no-print-directory web WEB_BUILD=$(WEB_SELF_BUILD) WEB_CONFIG=Web
+	node tests/web/play.mjs $(WEB_BUILD) $(WEB_SELF_BUILD)
 
-# The browser's CPU per frame on the menu and on a still game screen.
+# The browser's CPU per frame on the menu and on a still game screen; the first load on an
+# emulated phone network (4 Mbit/s, 40 ms round trips) and a later one.
 bench-web: web node_modules/playwright-core
 	node bench/web/cpu.mjs $(WEB_BUILD)
+	node bench/web/load.mjs $(WEB_BUILD)
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

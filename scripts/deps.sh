@@ -22,7 +22,9 @@ packages=(
 )
 # The browser build and its test, only for `make web`, `make serve` and `make test-web`.
 if [[ "${1:-}" == "--web" ]]; then
-  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 python3-svgelements emscripten nodejs chromium librsvg2-bin)
+  # The web font is cut with fontTools (WOFF2 through brotli), the sounds encoded with opusenc.
+  packages=(cmake ninja-build nlohmann-json3-dev fonts-dejavu-core python3 python3-svgelements emscripten nodejs
+            chromium librsvg2-bin python3-fonttools python3-brotli opus-tools)
   command -v npm >/dev/null 2>&1 || packages+=(npm)  # node's own npm serves as well
 fi
 
@@ -54,6 +56,9 @@ present() {
     python3) has_cmd python3 ;;
     clang-14) has_cmd clang++-14 ;;
     librsvg2-bin) has_cmd rsvg-convert ;;
+    python3-fonttools) /usr/bin/python3 -c 'import fontTools.subset' 2>/dev/null ;;
+    python3-brotli) /usr/bin/python3 -c 'import brotli' 2>/dev/null ;;
+    opus-tools) has_cmd opusenc ;;
     desktop-file-utils) has_cmd desktop-file-validate ;;
     appstream) has_cmd appstreamcli ;;
     dpkg-dev) has_cmd dpkg-shlibdeps ;;

@@ -16,7 +16,7 @@ KEYS = [
     "label_separator", "level", "levels", "message_win", "next", "notification_day_1", "notification_day_2", "notification_day_3",
     "notification_day_4", "notification_day_5", "notification_day_10", "off", "on", "play",
     "privacy", "settings", "sound", "title",
-    "directions", "contrast", "normal", "high", "all_solved",
+    "directions", "contrast", "normal", "high", "all_solved", "share_copied",
 ]
 
 

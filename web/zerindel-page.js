@@ -7,9 +7,16 @@
 
 (function () {
   const script = document.currentScript;
+  // What the build wrote on the script's tag (scripts/web_site.py): the files by their hashed
+  // names, the bytes they hold, the configuration and, in the "Web" build, the service worker.
+  const tag = (script && script.dataset) || {};
   const settings = {
-    program: (script && script.dataset.program) || 'zerindel',  // zerindel.js and zerindel.wasm
-    config: (script && script.dataset.config) || '',  // the build configuration ("Poki")
+    program: tag.program || 'zerindel',  // PROGRAM.js and PROGRAM.wasm
+    assets: tag.assets || 'assets.pack',  // the asset bundle
+    sounds: (tag.sounds || '').split(' ').filter(Boolean),  // the sounds' WAV files, snd_N.HASH.wav
+    bytes: Number(tag.bytes) || 0,  // of the program's two files and the bundle
+    config: tag.config || '',  // the build configuration ("Poki")
+    worker: tag.worker || '',
     // The page's debug switch, ?debug in its address: the game's log goes to the console too.
     debug: /[?&]debug(=|&|$)/.test(location.search),
   };
@@ -997,6 +1004,30 @@
   };
   document.addEventListener('visibilitychange', () => wake.update());
 
+  // Text to the clipboard: the asynchronous clipboard where the page may use it, else the old
+  // copy command (a page served over plain HTTP on a home network has only that).
+  function copyText(text) {
+    const byCommand = () => {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.style.position = 'fixed';
+      area.style.opacity = '0';
+      document.body.appendChild(area);
+      area.select();
+      let ok = false;
+      try {
+        ok = document.execCommand('copy');
+      } catch (e) {
+        ok = false;
+      }
+      document.body.removeChild(area);
+      return ok ? Promise.resolve() : Promise.reject(new Error('the clipboard refused'));
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) return navigator.clipboard.writeText(text).catch(byCommand);
+    return byCommand();
+  }
+
   const zp = {
     clip: '',
     log,
@@ -1040,6 +1071,20 @@
       window.open(url, '_blank', 'noopener,noreferrer');
       return true;
     },
+    // The "Web" build's share button: the browser's share sheet where it has one, else the
+    // page's address on the clipboard (the game then says so); where even that fails, the
+    // address is shown to copy by hand. The game hears how it went.
+    share(title, mimeType, content) {
+      const url = content || location.href.replace(/[?#].*$/, '');
+      const answer = (how) => Module.ccall('web_share_answer', null, ['string'], [how]);
+      const copy = () => copyText(url).then(() => answer('copied'), () => { this.message(url); answer('failed'); });
+      if (navigator.share) {
+        navigator.share({ title, url })
+          .then(() => answer('shared'), (e) => (e && e.name === 'AbortError' ? answer('cancelled') : copy()));
+      } else {
+        copy();
+      }
+    },
     powerSaving(on) {
       wake.wanted = !on;
       wake.update();
@@ -1053,6 +1098,8 @@
       return !!document.fullscreenElement;
     },
     frameDone(room, frames, ms) {
+      // The game's first drawn frame, for any browser tool to time the start by.
+      if (!status.frames) performance.mark('zerindel-first-frame');
       status.room = room;
       status.frames = frames;
       status.frameMs.push(ms);
@@ -1092,7 +1139,8 @@
     ready: null,
     find() {
       const look = () => {
-        this.sdk = typeof window.PokiSDK !== 'undefined' ? window.PokiSDK : null;
+        // Only the portal's own build talks to a portal, whatever a page carries.
+        this.sdk = settings.config === 'Poki' && typeof window.PokiSDK !== 'undefined' ? window.PokiSDK : null;
         this.real = !!this.sdk;
         if (this.real) log('the portal SDK is there');
       };
@@ -1142,8 +1190,17 @@
 
   // --- the program ----------------------------------------------------------------------------
 
+  // At most two canvas pixels per CSS pixel: a phone of three draws less than half the pixels
+  // and looks the same at arm's length.
+  const MAX_PIXEL_RATIO = 2;
+  function pixelRatio() {
+    return Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+  }
+  // A browser that knows no dvh gets the window's inner height, which follows its bars.
+  const knowsDvh = !!(window.CSS && CSS.supports && CSS.supports('height', '100dvh'));
   function canvasSize() {
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = pixelRatio();
+    if (!knowsDvh) canvas.style.height = window.innerHeight + 'px';
     return { w: Math.max(1, Math.round(window.innerWidth * ratio)), h: Math.max(1, Math.round(window.innerHeight * ratio)) };
   }
   function sendSize() {
@@ -1199,6 +1256,15 @@
     za.pause(document.hidden);
   });
 
+  // The self-hosted build's service worker keeps the page's files to play offline after the
+  // first visit. It is registered once the game runs, when every file is in the browser's cache,
+  // so keeping them downloads nothing again. Portal builds have none.
+  function keepForOffline() {
+    if (!settings.worker || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register(settings.worker)
+      .catch((e) => log('the game cannot be kept for offline play: ' + e.message));
+  }
+
   function fail(text) {
     status.errors.push(text);
     console.error('zerindel: ' + text);
@@ -1221,9 +1287,9 @@
   }
 
 
-  // Bytes fetched of the program (its script and its wasm) and of every asset, for the loading
-  // screen's bar. The sizes come from the build's list; a file not listed counts as it arrives.
-  const bytes = { done: 0, total: 0 };
+  // Bytes fetched of the program (its script and its wasm) and of the asset bundle, for the
+  // loading screen's bar. The total comes from the build.
+  const bytes = { done: 0, total: settings.bytes };
   function arrived(n) {
     bytes.done += n;
     status.progress = bytes.total > 0 ? Math.min(1, bytes.done / bytes.total) : 0;
@@ -1246,11 +1312,6 @@
     return new Response(body, { headers: { 'Content-Type': type || response.headers.get('Content-Type') || '' } });
   }
 
-  const list = fetch('assets.json').then((r) => { if (!r.ok) throw new Error('assets.json: ' + r.status); return r.json(); });
-  list.then((l) => {
-    bytes.total = l.files.reduce((n, f) => n + f.size, 0) + ((l.programs && l.programs[settings.program]) || 0);
-    arrived(0);
-  }, () => {});
   // The program's two files, fetched at once; the wasm compiles while it streams in.
   const wasmResponse = fetch(settings.program + '.wasm').then((r) => counted(r, 'application/wasm'));
   wasmResponse.catch(() => {});  // reported where it is used
@@ -1263,11 +1324,35 @@
       const done = () => URL.revokeObjectURL(url);
       return import(url).then((m) => { done(); return m; }, (e) => { done(); throw e; });
     });
-  const assetsReady = list.then((l) => Promise.all(l.files.map((f) =>
-    fetch('assets/' + f.path)
-      .then((r) => counted(r))
-      .then((r) => r.arrayBuffer())
-      .then((b) => [f.path, new Uint8Array(b)]))));
+  // The assets in one bundle (scripts/web_site.py writes it): "ZPK1", the index's length, the
+  // index (JSON), then the files' bytes.
+  function unpack(buffer) {
+    const view = new DataView(buffer);
+    if (buffer.byteLength < 8 || view.getUint32(0) !== 0x5a504b31) throw new Error(settings.assets + ': not a bundle');
+    const headLength = view.getUint32(4, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 8, headLength)));
+    const base = 8 + headLength;
+    return index.files.map((f) => {
+      if (f.offset + f.size > buffer.byteLength - base) throw new Error(settings.assets + ': ' + f.path + ' is cut short');
+      return [f.path, new Uint8Array(buffer, base + f.offset, f.size)];
+    });
+  }
+  const assetsReady = fetch(settings.assets)
+    .then((r) => counted(r))
+    .then((r) => r.arrayBuffer())
+    .then(unpack);
+  // A browser that plays no Opus gets the sounds' WAV files instead, fetched only then.
+  const playsOpus = (() => {
+    try {
+      return new Audio().canPlayType('audio/ogg; codecs=opus') !== '';
+    } catch (e) {
+      return false;
+    }
+  })();
+  const wavSounds = playsOpus ? Promise.resolve([]) : Promise.all(settings.sounds.map((name) =>
+    fetch(name)
+      .then((r) => { if (!r.ok) throw new Error(name + ': ' + r.status); return r.arrayBuffer(); })
+      .then((b) => ['sounds/' + name.replace(/\.[0-9a-f]+\.wav$/, '.wav'), new Uint8Array(b)])));
 
   function installAssets(files) {
     const work = [];
@@ -1276,11 +1361,11 @@
       Module.FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
       Module.FS.writeFile(full, bytes);
       let m;
-      if (path === 'fonts/DejaVuSans.ttf') {
-        const face = new FontFace(FONT_FAMILY, bytes.buffer);
+      if (/^fonts\/DejaVuSans\.(ttf|woff2)$/.test(path)) {
+        const face = new FontFace(FONT_FAMILY, bytes);
         work.push(face.load().then((f) => { document.fonts.add(f); zg.metrics.clear(); }));
-      } else if ((m = /^sounds\/snd_(\d+)\.wav$/.exec(path))) {
-        work.push(za.decode(Number(m[1]), bytes));
+      } else if ((m = /^sounds\/snd_(\d+)\.(wav|opus)$/.exec(path))) {
+        if ((m[2] === 'opus') === playsOpus) work.push(za.decode(Number(m[1]), bytes));
       }
     }
     return Promise.all(work);
@@ -1361,7 +1446,7 @@
       return look[name] ? look[name](ms, w, imageW) : null;
     },
     draw() {
-      const ratio = window.devicePixelRatio || 1;
+      const ratio = pixelRatio();
       const s = canvasSize();
       if (canvas.width !== s.w || canvas.height !== s.h) {
         canvas.width = s.w;
@@ -1410,8 +1495,8 @@
       Module = instance;
       status.programArrived = true;
     });
-  Promise.all([programReady, assetsReady, portal.find()])
-    .then(([, files]) => installAssets(files))
+  Promise.all([programReady, assetsReady, wavSounds, portal.find()])
+    .then(([, files, wavs]) => installAssets(files.concat(wavs)))
     .then(() => {
       status.loaded = true;
       // What the bar counted against what the build's list said there was (the browser test
@@ -1429,6 +1514,7 @@
       portal.loadingFinished();
       Module._web_focus(document.hidden ? 0 : 1);
       sendSize();
+      keepForOffline();
     })
     .catch((e) => fail('cannot load the game: ' + e.message));
 

@@ -22,6 +22,7 @@
 #include "records/sound_switch.h"
 #include "screens/game_options_popup.h"
 #include "screens/review_popup.h"
+#include "services/configuration.h"
 #include "services/lifecycle.h"
 #include "text/translator.h"
 
@@ -175,8 +176,9 @@ void Game_Hint::onPressedOnImage() {
   Runtime& r = runtime();
   Sound_Adapter_play(kSoundClick);
   if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
-  // The hint is free on every desktop build; elsewhere a rewarded advertisement grants it.
-  if (r.info().isDesktop())
+  // The hint is free on every desktop build and on a site of one's own; elsewhere a rewarded
+  // advertisement grants it.
+  if (hintIsFree())
     LifeCycle_ShowRewardAd_Callback(true);
   else
     LifeCycle_ShowRewardAd();

@@ -12,6 +12,7 @@
 #include "screens/popup.h"
 #include "screens/settings_popups.h"
 #include "services/lifecycle.h"
+#include "services/sdk_events.h"
 #include "text/translator.h"
 
 namespace {
@@ -129,6 +130,44 @@ void Share::onCreate() {
 
 void Share::onPress() {
   LifeCycle_Share();
+}
+
+void Share::onAsync(const AsyncEvent& event) {
+  if (event.name != kShareEvents) return;
+  auto type = sdkEventType(event, kShareEvents, "Share");
+  if (!type || *type != "share_result") return;
+  auto how = sdkEventString(event.data, "how", "Share");
+  if (!how || *how != "copied") return;
+  Runtime& r = runtime();
+  r.destroyAll<ShareNote>();  // a second share starts the note afresh
+  r.create<ShareNote>(r.roomWidth() / 2, y + ShareNote::kBelowButton, ShareNote::kDepth);
+}
+
+// --- ShareNote ----------------------------------------------------------------------------------
+
+void ShareNote::onCreate() {
+  text = Trans("share_copied");
+}
+
+void ShareNote::dumpFields(nlohmann::ordered_json& out) const {
+  out["text"] = text;
+  out["left"] = left;
+}
+
+void ShareNote::onStep() {
+  if (--left <= 0) destroy();
+}
+
+void ShareNote::onDraw() {
+  constexpr int kFade = 30;
+  constexpr double kPadX = 48, kPanel = 32;  // the panel sprite is 32 units square
+  Graphics& g = runtime().graphics();
+  const double a = left >= kFade ? 1.0 : static_cast<double>(left) / kFade;
+  const double w = g.measureText(text, Font::Font_30).w + 2 * kPadX;
+  drawCentered(g, g.sprite("Spr_9slice"), 0, x, y, w / kPanel, kHeight / kPanel, 0, colors.c1, a);
+  g.setAlpha(a);
+  g.setColor(colors_basic::white);
+  g.text(x, y, text, Font::Font_30, HAlign::Center, VAlign::Middle);
 }
 
 void Settings::onCreate() {

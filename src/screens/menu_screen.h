@@ -43,9 +43,30 @@ class Share : public Button_Icon {
  public:
   std::string_view kind() const override { return "Share"; }
   void onCreate() override;
+  // A page that put its address on the clipboard (no share sheet there) says so in a note.
+  void onAsync(const AsyncEvent& event) override;
 
  protected:
   void onPress() override;
+};
+
+// A short note under the row of the share button ("Link copied"): it stands for a moment and
+// fades.
+class ShareNote : public Entity {
+ public:
+  static constexpr int kFrames = 150;
+  static constexpr double kBelowButton = 150;
+  static constexpr double kHeight = 96;
+  static constexpr int kDepth = -5;  // before the buttons, behind any popup
+
+  std::string_view kind() const override { return "ShareNote"; }
+  void dumpFields(nlohmann::ordered_json& out) const override;
+  void onCreate() override;
+  void onStep() override;
+  void onDraw() override;
+
+  std::string text;
+  int left = kFrames;  // frames until it is gone
 };
 
 class Settings : public Button_Icon {

@@ -14,6 +14,10 @@ bool isMobileConfiguration() {
   return isConfiguration(kConfigMobile) || isConfiguration(kConfigMobileQuorvane);
 }
 
+bool hintIsFree() {
+  return Runtime::exists() && (rt().info().isDesktop() || isConfiguration(kConfigWeb));
+}
+
 Sdks* configurationSdks() {
   return Runtime::exists() ? rt().services().sdks : nullptr;
 }

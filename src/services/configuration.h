@@ -9,11 +9,17 @@ inline constexpr char kConfigPoki[] = "Poki";
 inline constexpr char kConfigInstantGames[] = "InstantGames";
 inline constexpr char kConfigMobile[] = "Mobile";
 inline constexpr char kConfigMobileQuorvane[] = "Mobile Quorvane";
+// A page on a site of one's own: a desktop-like name, so no advertisement and no portal; its
+// hint is free and its share button shares the page's address.
+inline constexpr char kConfigWeb[] = "Web";
 
 // The running build's configuration, asked afresh at every call.
 const std::string& configurationName();
 bool isConfiguration(const char* name);
 bool isMobileConfiguration();  // "Mobile" or "Mobile Quorvane"
+// Whether the hint is given without a rewarded advertisement: on every desktop system, and in
+// the self-hosted web configuration.
+bool hintIsFree();
 
 // The platform's SDKs, or null when the runtime has none (then nothing is asked of any SDK).
 Sdks* configurationSdks();

@@ -84,7 +84,13 @@ void LifeCycle_ShowRewardAd_Callback(bool granted) {
 
 void LifeCycle_Share() {
   Sdks* sdk = configurationSdks();
-  if (sdk && isConfiguration(kConfigMobile)) sdk->share().share(Trans("title"), "text/plain", kShareContent);
+  if (!sdk) return;
+  if (isConfiguration(kConfigMobile)) {
+    sdk->share().share(Trans("title"), "text/plain", kShareContent);
+  } else if (isConfiguration(kConfigWeb)) {
+    // The page shares its own address (no content of ours: the address is where it is served).
+    sdk->share().share(Trans("title"), "text/uri-list", "");
+  }
 }
 
 bool reviewDueAfter(int completedLevel) {

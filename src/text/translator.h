@@ -48,6 +48,7 @@ inline constexpr std::string_view kTextKeys[] = {
     "normal",
     "high",
     "all_solved",
+    "share_copied",
 };
 
 // The 16 language codes of the table.

@@ -159,14 +159,21 @@ TEST(GameScreen, BackBeforeThePopupShowsNoPopupAndRecordsNothing) {
   EXPECT_EQ(Progress_get(), 0);
 }
 
-TEST(GameScreen, TheHintIsFreeOnTheDesktopAndWaitsForARewardElsewhere) {
+TEST(GameScreen, TheHintIsFreeOnTheDesktopAndOnTheSelfHostedPageAndWaitsForARewardElsewhere) {
   struct Case {
     const char* os;
+    const char* config;
     bool hand;
   };
-  for (Case c : {Case{"linux", true}, Case{"windows", true}, Case{"android", false}}) {
-    SCOPED_TRACE(c.os);
-    Game g = gameAt(2, c.os);
+  for (Case c : {Case{"linux", "", true}, Case{"windows", "", true}, Case{"android", "", false},
+                 Case{"web", "Poki", false}, Case{"web", "Web", true}, Case{"android", "Web", true}}) {
+    SCOPED_TRACE(std::string(c.os) + " " + c.config);
+    GameSetup s;
+    s.room = "Room_Game";
+    s.level = 2;
+    s.os = c.os;
+    s.config = c.config;
+    Game g(s);
     g.frames(20);
     g.sounds();
     g.clickOn<Game_Hint>();

@@ -132,3 +132,46 @@ TEST(Menu, ToolButtonsOpenTheirScreens) {
   g.clickOn<Goto_Creator>();
   EXPECT_EQ(g.r().roomName(), "Room_Creator");
 }
+
+// A page that had no share sheet put its address on the clipboard: the menu says so in the
+// current language for a moment, under the share button; the other answers, and answers that are not the
+// page's, say nothing.
+TEST(Menu, ACopiedAddressShowsANoteThatFades) {
+  struct Case {
+    const char* event;
+    bool note;
+  };
+  for (Case c : {Case{R"(share {"type":"share_result","how":"copied"})", true},
+                 Case{R"(share {"type":"share_result","how":"shared"})", false},
+                 Case{R"(share {"type":"share_result","how":"cancelled"})", false},
+                 Case{R"(share {"type":"share_result"})", false},
+                 Case{R"(share {"type":"other","how":"copied"})", false},
+                 Case{R"(cloud {"type":"share_result","how":"copied"})", false}}) {
+    SCOPED_TRACE(c.event);
+    GameSetup s;
+    s.os = "web";
+    s.config = "Web";
+    s.language = "fr";
+    Game g(s);
+    g.frames(2);
+    ASSERT_TRUE(g.d().sdkEvent(c.event));
+    g.frames(2);
+    ASSERT_EQ(g.count<ShareNote>(), c.note ? 1 : 0);
+    if (!c.note) continue;
+    EXPECT_TRUE(g.drew("Lien copié"));
+    // Under the row of the share button, over no button and inside the canvas.
+    const double top = g.get<ShareNote>()->y - ShareNote::kHeight / 2;
+    for (Entity* b : {static_cast<Entity*>(g.get<Share>()), static_cast<Entity*>(g.get<Settings>()),
+                      static_cast<Entity*>(g.get<Credits>())})
+      EXPECT_GT(top, b->imageBox()->y + b->imageBox()->h) << b->kind();
+    EXPECT_LT(g.get<ShareNote>()->y + ShareNote::kHeight / 2, 1920);
+    // A second answer starts it again rather than stacking a second note.
+    g.frames(100);
+    ASSERT_TRUE(g.d().sdkEvent(c.event));
+    g.frames(1);
+    EXPECT_EQ(g.count<ShareNote>(), 1);
+    EXPECT_GT(g.get<ShareNote>()->left, ShareNote::kFrames - 5);
+    g.frames(ShareNote::kFrames);
+    EXPECT_EQ(g.count<ShareNote>(), 0);
+  }
+}

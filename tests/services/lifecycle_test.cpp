@@ -35,7 +35,7 @@ const std::vector<HookCase>& hookCases() {
          {"placement_ads.isPlacementCapped [\"DefaultRewardedVideo\"]",
           "placement_ads.isRewardedVideoAvailable []",
           "placement_ads.showRewardedVideo [\"DefaultRewardedVideo\"]"}}}},
-      {"LifeCycle_Share", LifeCycle_Share, {{"Mobile", {"share.share"}}}},
+      {"LifeCycle_Share", LifeCycle_Share, {{"Mobile", {"share.share"}}, {"Web", {"share.address"}}}},
       {"LifeCycle_ShowAd_Callback", LifeCycle_ShowAd_Callback, {}},
       {"LifeCycle_Level_Success", LifeCycle_Level_Success, {}},
   };
@@ -51,10 +51,14 @@ TEST(LifecycleHooks, EachHookCallsOnlyItsConfigurationsSdk) {
       c.run();
       auto it = c.expected.find(config);
       Calls expected = it == c.expected.end() ? Calls{} : it->second;
-      // The share sheet's title is the current language's text of `title`.
-      for (std::string& e : expected)
+      // The share sheet's title is the current language's text of `title`; the self-hosted page
+      // shares its own address, which the game leaves to the page.
+      for (std::string& e : expected) {
         if (e == "share.share")
           e += " " + nlohmann::json::array({Trans("title"), "text/plain", "dsahndkandjk"}).dump();
+        if (e == "share.address")
+          e = "share.share " + nlohmann::json::array({Trans("title"), "text/uri-list", ""}).dump();
+      }
       EXPECT_EQ(w.calls(), expected);
     }
   }
@@ -68,6 +72,7 @@ TEST(LifecycleHooks, ShowAdAsksEachConfigurationsInterstitial) {
       {"Mobile Quorvane",
        {"placement_ads.isPlacementCapped [\"DefaultInterstitial\"]", "placement_ads.isInterstitialReady []"}},
       {"Desktop", {}},
+      {"Web", {}},
   };
   for (const std::string& config : kAllConfigs) {
     SCOPED_TRACE(config);

@@ -13,8 +13,8 @@
 #include "services/lifecycle.h"
 
 // The five configurations: the four that carry services and a desktop one.
-inline const std::vector<std::string> kAllConfigs = {"Poki", "InstantGames", "Mobile", "Mobile Quorvane",
-                                                     "Desktop"};
+inline const std::vector<std::string> kAllConfigs = {"Poki",    "InstantGames", "Mobile", "Mobile Quorvane",
+                                                     "Desktop", "Web"};
 
 // A headless game with simulated SDKs. With `game` false it stands on one empty screen, so only
 // what a test does reaches the SDKs; with `game` true it starts as the game does, service

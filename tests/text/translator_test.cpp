@@ -59,7 +59,7 @@ TEST(TextTable, SixteenLanguagesEachWithTheSameKeysAndNothingElse) {
   for (auto& [code, record] : table) codes.insert(code);
   EXPECT_EQ(codes, std::set<std::string>(std::begin(kLanguageCodes), std::end(kLanguageCodes)));
   const std::set<std::string> keys(std::begin(kTextKeys), std::end(kTextKeys));
-  ASSERT_EQ(keys.size(), 33u);
+  ASSERT_EQ(keys.size(), 34u);
   for (auto& [code, record] : table) {
     SCOPED_TRACE(code);
     std::set<std::string> have;

@@ -4,17 +4,21 @@
 // network, with a localStorage that throws, inside another site's frame, with a portal SDK that
 // arrives late, and on the page a player gets (index.html), which must print nothing.
 // Screenshots go to BUILD/screenshots for a person to look at; the timings are printed, never
-// asserted. Usage: node tests/web/play.mjs [BUILD]   (make test-web)
+// asserted. With a second build of the "Web" configuration it plays the self-hosted page too:
+// installable, offline after one visit, a new build taken at the next load.
+// Usage: node tests/web/play.mjs [BUILD] [WEB_BUILD]   (make test-web)
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
-import { gzipSync } from 'node:zlib';
+import { mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './server.mjs';
 
+const repo = resolve(new URL('../..', import.meta.url).pathname);
 const build = resolve(process.argv[2] || 'build-web');
+const selfBuild = process.argv[3] ? resolve(process.argv[3]) : null;  // the "Web" configuration's
 const shots = join(build, 'screenshots');
 const artFolder = fileURLToPath(new URL('../../assets/art/', import.meta.url));
 const PORTRAIT = { width: 450, height: 800 };
@@ -29,16 +33,18 @@ function check(ok, what) {
   return ok;
 }
 
+// What the build wrote (scripts/web_site.py): every file the pages load, by its hashed name.
+const site = JSON.parse(await readFile(join(build, 'site.json'), 'utf8'));
+const releaseProgram = Object.keys(site.files).find((f) => /^zerindel\.[0-9a-f]{10}\.wasm$/.test(f)).replace(/\.wasm$/, '');
 // The program's size as a page downloads it.
 {
   let raw = 0, packed = 0;
-  for (const f of ['zerindel.wasm', 'zerindel.js']) {
-    const bytes = await readFile(join(build, f));
-    raw += bytes.length;
-    packed += gzipSync(bytes, { level: 9 }).length;
-    console.log(`${f}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip`);
+  for (const f of [releaseProgram + '.wasm', releaseProgram + '.js']) {
+    raw += site.files[f];
+    packed += site.brotli[f];
+    console.log(`${f}: ${site.files[f]} bytes, ${site.brotli[f]} brotli`);
   }
-  console.log(`program: ${raw} bytes, ${packed} gzip (.wasm + .js)`);
+  console.log(`program: ${raw} bytes, ${packed} brotli (.wasm + .js)`);
 }
 
 // How far the page's drawing of converted art is from librsvg's rendering of the SVG file (a PNG
@@ -252,6 +258,29 @@ const canvasVisible = (d) =>
   d.port.x >= 0 && d.port.y >= 0 && d.port.x + d.port.w <= d.window.w + 0.5 && d.port.y + d.port.h <= d.window.h + 0.5;
 const samePlace = (a, b) => Math.abs(a[0] - b[0]) < 0.5 && Math.abs(a[1] - b[1]) < 0.5;
 
+// A file name the build gave a hash of its content: NAME.0123456789.EXT.
+const HASHED = /^[A-Za-z0-9_-]+\.[0-9a-f]{10}\.[a-z0-9]+$/;
+const fileOf = (url) => new URL(url).pathname.replace(/^\//, '') || 'index.html';
+// Every request a server answers, as its file name; `take` empties the list.
+function hits(server) {
+  const list = [];
+  server.on('request', (req) => list.push(fileOf('http://x' + req.url)));
+  return { take: () => list.splice(0) };
+}
+const firstFrameMark = (page) => page.evaluate(() => performance.getEntriesByName('zerindel-first-frame').map((m) => m.startTime));
+async function waitFirstFrame(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('zerindel-first-frame').length > 0, null, { timeout: STEP_TIMEOUT });
+}
+// The files of the asset bundle, by path.
+function unpack(bytes) {
+  if (bytes.toString('latin1', 0, 4) !== 'ZPK1') throw new Error('not a bundle');
+  const length = bytes.readUInt32LE(4);
+  const index = JSON.parse(bytes.toString('utf8', 8, 8 + length));
+  return new Map(index.files.map((f) => [f.path, bytes.subarray(8 + length + f.offset, 8 + length + f.offset + f.size)]));
+}
+const bundleNameOf = (s) => Object.keys(s.files).find((f) => /^assets\.[0-9a-f]{10}\.pack$/.test(f));
+const bundleName = bundleNameOf(site);
+
 try {
   // --- a slow network: the loading screen from the first paint --------------------------------
   {
@@ -300,6 +329,143 @@ try {
           `the bar counts the program and every asset (${bytes && bytes.counted} of ${bytes && bytes.listed} bytes)`);
     consoleErrors.push(...seen.errors);
     await context.close();
+  }
+
+  // --- a first load: few requests, hashed names, compressed and cached responses -------------
+  {
+    const served = hits(server);
+    const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    const fp = await context.newPage();
+    const seen = watch(fp);
+    const responses = new Map();
+    fp.on('response', (r) => responses.set(fileOf(r.url()), r));
+    await fp.goto(RELEASE_PAGE);
+    await waitFirstFrame(fp);
+    await fp.waitForTimeout(1500);  // anything the page asks for later counts too
+    const asked = served.take();
+    check(asked.length <= 6, `a first load makes ${asked.length} requests (at most 6): ${asked.join(' ')}`);
+    const unhashed = asked.filter((f) => f !== 'index.html' && !HASHED.test(f));
+    check(unhashed.length === 0, 'every file the page loads but the page carries a content hash' + (unhashed.length ? ': ' + unhashed.join(' ') : ''));
+    check(asked.filter((f) => f.endsWith('.wav')).length === 0, 'a browser that plays Opus fetches no WAV file');
+    const header = (f, name) => (responses.get(f) ? responses.get(f).headers()[name] || '' : '');
+    const wasm = asked.find((f) => f.endsWith('.wasm')), js = asked.find((f) => /^zerindel\./.test(f) && f.endsWith('.js'));
+    check(header(wasm, 'content-type') === 'application/wasm' && header(wasm, 'content-encoding') === 'br' &&
+          /immutable/.test(header(wasm, 'cache-control')),
+          `the program's wasm comes compressed, typed and cached for good (${header(wasm, 'content-type')}, ${header(wasm, 'content-encoding')}, ${header(wasm, 'cache-control')})`);
+    check(/^text\/javascript/.test(header(js, 'content-type')) && header(js, 'content-encoding') === 'br', "the program's script comes compressed");
+    check(header('index.html', 'cache-control') === 'no-cache' && /^text\/html/.test(header('index.html', 'content-type')),
+          'the page itself is asked again at every load (no-cache)');
+    check(header(bundleName, 'content-encoding') === (site.brotli[bundleName] ? 'br' : ''),
+          `the bundle comes compressed only where that gains something (${site.brotli[bundleName] ? 'compressed' : 'as it is: the font and the sounds are compressed already'})`);
+    const marks = await firstFrameMark(fp);
+    check(marks.length === 1 && marks[0] > 0, `the page marks the first drawn frame once (zerindel-first-frame at ${marks.map((m) => m.toFixed(0)).join(', ')} ms)`);
+    check(await fp.evaluate(() => !document.querySelector('link[rel="manifest"]')), 'the portal build carries no web manifest');
+    check((await fp.evaluate(() => navigator.serviceWorker.getRegistrations().then((r) => r.length))) === 0 &&
+          !Object.keys(site.files).some((f) => /sw|manifest/.test(f)), 'the portal build registers no service worker and has none');
+    // A later load asks the network for the page alone (an unchanged page answers 304).
+    await fp.reload();
+    await waitFirstFrame(fp);
+    await fp.waitForTimeout(500);
+    const again = served.take();
+    check(again.length === 1 && again[0] === 'index.html', 'a later load asks the server for the page alone: ' + again.join(' '));
+    consoleErrors.push(...seen.errors);
+    await context.close();
+  }
+
+  // --- the first drawn frame comes before the menu's, on the test page ------------------------
+  {
+    const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 3 });
+    const mp = await context.newPage();
+    const seen = watch(mp);
+    const m = session(mp);
+    await mp.goto(TEST_PAGE);
+    await m.waitRoom('Room_Menu');
+    const [mark] = await firstFrameMark(mp);
+    const menu = await mp.evaluate(() => window.zerindel.status.firstMenuMs);
+    check(mark > 0 && mark <= menu, `the first-frame mark (${mark.toFixed(0)} ms) is at or before the first menu frame (${menu.toFixed(0)} ms)`);
+    const d = await m.dump();
+    check(d.window.w === 2 * PORTRAIT.width && d.window.h === 2 * PORTRAIT.height,
+          `on a screen of three pixels per point the canvas has two (${d.window.w} x ${d.window.h})`);
+    await m.shot('menu-three-pixels-per-point.png', 'the menu on a screen of three pixels per point, drawn at two');
+    consoleErrors.push(...seen.errors);
+    await context.close();
+  }
+
+  // --- a browser that plays no Opus gets the WAV files ----------------------------------------
+  {
+    const served = hits(server);
+    const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    await context.addInitScript(() => {
+      const can = HTMLMediaElement.prototype.canPlayType;
+      HTMLMediaElement.prototype.canPlayType = function (type) { return /opus/.test(type) ? '' : can.call(this, type); };
+    });
+    const wp = await context.newPage();
+    const seen = watch(wp);
+    const w = session(wp);
+    await wp.goto(TEST_PAGE);
+    await w.waitRoom('Room_Menu');
+    const wavs = served.take().filter((f) => f.endsWith('.wav'));
+    check(wavs.length === 5 && wavs.every((f) => HASHED.test(f)), 'without Opus the page fetches the five WAV files: ' + wavs.join(' '));
+    check(await wp.evaluate(() => window.zerindel.module().za.buffers.filter(Boolean).length === 5), 'and the five sounds are decoded');
+    consoleErrors.push(...seen.errors);
+    await context.close();
+  }
+
+  // --- the cut font draws every text as the whole font does ------------------------------------
+  {
+    // A browser without a single font of the system's: a character the cut font lacks has
+    // nowhere to come from and draws otherwise than with the whole font.
+    const bare = await mkdtemp(join(tmpdir(), 'zerindel-fonts-'));
+    await writeFile(join(bare, 'fonts.conf'), `<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>${join(bare, 'none')}</dir><cachedir>${join(bare, 'cache')}</cachedir></fontconfig>\n`);
+    const fontless = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'],
+                                             env: { ...process.env, FONTCONFIG_FILE: join(bare, 'fonts.conf') } });
+    try {
+      const cut = unpack(await readFile(join(build, bundleName))).get('fonts/DejaVuSans.woff2');
+      const whole = await readFile('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf');
+      const texts = [];
+      const textDir = join(repo, 'assets', 'text');
+      for (const f of (await readdir(textDir)).filter((f) => f.endsWith('.json')).sort())
+        for (const [key, text] of Object.entries(JSON.parse(await readFile(join(textDir, f), 'utf8')))) texts.push([f.slice(0, -5) + '.' + key, text]);
+      // Digits and the tools' ASCII, and a character that is in no text (the check must see it).
+      texts.push(['digits', '0123456789 Level 141'], ['ascii', ' !"#$%&\'()*+,-./:;<=>?@[\\]^_`{|}~ AD'], ['absent', 'Ω \u4e2d']);
+      const fp = await fontless.newPage();
+      const result = await fp.evaluate(async ([cutB64, wholeB64, texts]) => {
+        const bytes = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));
+        document.fonts.add(await new FontFace('Cut', bytes(cutB64)).load());
+        document.fonts.add(await new FontFace('Whole', bytes(wholeB64)).load());
+        const draw = (family, text) => {
+          const c = document.createElement('canvas');
+          c.width = 1600;
+          c.height = 80;
+          const ctx = c.getContext('2d');
+          ctx.font = '40px ' + family;
+          ctx.direction = /[\u0600-\u06FF]/.test(text) ? 'rtl' : 'ltr';
+          ctx.textAlign = ctx.direction === 'rtl' ? 'right' : 'left';
+          ctx.fillText(text, ctx.direction === 'rtl' ? 1590 : 10, 55);
+          return [ctx.getImageData(0, 0, c.width, c.height).data, ctx.measureText(text).width];
+        };
+        const differ = [];
+        for (const [name, text] of texts) {
+          const [a, wa] = draw('Cut', text), [b, wb] = draw('Whole', text);
+          let n = 0;
+          for (let i = 3; i < a.length; i += 4) if (a[i] !== b[i]) n++;
+          if (n || wa !== wb) differ.push(name);
+        }
+        // Arabic joins: a word is narrower joined than its letters kept apart.
+        const joined = draw('Cut', 'العب')[1], apart = draw('Cut', 'ا\u200cل\u200cع\u200cب')[1];
+        return { differ, joined, apart };
+      }, [cut.toString('base64'), whole.toString('base64'), texts]);
+      const wrong = result.differ.filter((n) => n !== 'absent');
+      check(wrong.length === 0, `every text of the 16 tables, the digits and the ASCII draw with the cut font as with the whole one (${texts.length - 1} texts)` +
+            (wrong.length ? ': not ' + wrong.join(', ') : ''));
+      check(result.differ.includes('absent'), 'a character in no text is not in the cut font (so the comparison can fail)');
+      check(result.joined < result.apart - 5, `Arabic letters join with the cut font (a word ${result.joined.toFixed(0)} wide, its letters apart ${result.apart.toFixed(0)})`);
+      console.log(`the cut font: ${cut.length} bytes (the whole: ${whole.length})`);
+    } finally {
+      await fontless.close();
+      await rm(bare, { recursive: true, force: true });
+    }
   }
 
   // --- the page loads and the menu runs -------------------------------------------------------
@@ -964,6 +1130,185 @@ try {
     await lp.screenshot({ path: join(shots, 'opened-from-a-file.png') });
     notes.push('opened-from-a-file.png: index.html opened from the disk');
     await local.close();
+  }
+
+  // --- the self-hosted build ("Web"): installable, the free hint, sharing, offline, updates ----
+  if (selfBuild) {
+    const selfSite = JSON.parse(await readFile(join(selfBuild, 'site.json'), 'utf8'));
+    let selfServer = await serve(selfBuild);
+    const port = selfServer.address().port;
+    const selfOrigin = `http://127.0.0.1:${port}/`;
+    let served = hits(selfServer);
+    const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1, permissions: ['clipboard-read', 'clipboard-write'] });
+    // A portal's SDK on the page, which a page of one's own must leave alone.
+    await context.addInitScript(() => {
+      window.portalCalls = [];
+      window.PokiSDK = new Proxy({}, { get: (_, name) => () => { window.portalCalls.push(String(name)); return Promise.resolve(true); } });
+    });
+    const wp = await context.newPage();
+    const seen = watch(wp);
+    const w = session(wp);
+    const pageFiles = () => wp.evaluate(() => [...document.scripts].map((e) => e.src.replace(/^.*\//, '')));
+    await wp.goto(selfOrigin + 'test.html');
+    await w.waitRoom('Room_Menu');
+    check(await wp.evaluate(() => window.zerindel.config()) === 'Web', 'the second build is the "Web" configuration');
+    // Installable: a manifest with the app icon at 192 and 512, the theme colour, portrait.
+    const manifestName = await wp.evaluate(() => (document.querySelector('link[rel="manifest"]') || {}).getAttribute?.('href') || '');
+    check(HASHED.test(manifestName), 'the page links its web manifest, under a hashed name: ' + manifestName);
+    const manifest = manifestName ? JSON.parse(await readFile(join(selfBuild, manifestName), 'utf8')) : {};
+    const pngSize = async (f) => { const b = await readFile(join(selfBuild, f)); return [b.readUInt32BE(16), b.readUInt32BE(20)].join('x'); };
+    const icons = await Promise.all((manifest.icons || []).map(async (i) => `${i.sizes}:${await pngSize(i.src)}:${i.type}`));
+    check(manifest.name === 'Zerindel' && manifest.orientation === 'portrait' && manifest.display === 'standalone' &&
+          /^#[0-9a-f]{6}$/.test(manifest.theme_color) && manifest.start_url === './' &&
+          icons.join() === '192x192:192x192:image/png,512x512:512x512:image/png',
+          'the manifest names the game, portrait, standalone, its theme colour and the icon at 192 and 512: ' + icons.join(' '));
+    check(await wp.evaluate(() => document.querySelector('meta[name="theme-color"]').content) === manifest.theme_color, 'the page has the same theme colour');
+    // The worker keeps the files: after the first visit, the page is under its control.
+    check(await w.waitFor('the service worker', () => !!navigator.serviceWorker.controller), 'the service worker takes the page');
+    await wp.waitForTimeout(500);
+    const firstVisit = served.take();
+    check(firstVisit.length <= 6 && firstVisit.some((f) => /^zerindel-sw/.test(f)),
+          `the first visit, the worker and all it keeps make ${firstVisit.length} requests (at most 6): ${firstVisit.join(' ')}`);
+    check(firstVisit.every((f) => f === 'test.html' || HASHED.test(f)), 'every file but the page carries a content hash, the worker too');
+    const kept = await wp.evaluate(async () => {
+      const names = await caches.keys();
+      const out = [];
+      for (const n of names) out.push(...(await (await caches.open(n)).keys()).map((r) => r.url.replace(/^.*\//, '')));
+      return { caches: names.length, files: out };
+    });
+    check(kept.caches === 1 && kept.files.includes('test.html') && (await pageFiles()).every((f) => kept.files.includes(f)) &&
+          kept.files.includes(bundleNameOf(selfSite)), 'the worker keeps the page and every file it loads: ' + kept.files.join(' '));
+
+    // The free hint: the hand at once, no advertisement.
+    if (one(await w.dump(), 'Translator_Popup')) await w.chooseLanguage('en');
+    await w.dump();  // the calls so far
+    await w.playLevelOne();
+    await w.clickEntity('Game_Hint', undefined, 'the game screen has its hint button');
+    await w.waitFrames(3);
+    let d = await w.dump();
+    check(!!one(d, 'Game_PathPointer_Hand'), 'on "Web" the hint shows the hand at once');
+    check(!d.texts.some((t) => /Advertisement/.test(t.text)), 'and no advertisement is shown');
+    const portalCalls = await wp.evaluate(() => window.portalCalls);
+    check(portalCalls.length === 0, 'a portal SDK on the page is never called: ' + (portalCalls.join(', ') || 'no call'));
+    await w.waitFrames(40);
+    await w.shot('web-hint.png', 'the "Web" build: level 1 with the hint hand at once, no advertisement');
+    await w.clickEntity('Game_Back', undefined, 'the game screen has its back button');
+    await w.waitRoom('Room_Levels');
+    await w.waitFrames(5);
+    await w.clickEntity('Levels_Back', undefined, 'the levels screen has its back button');
+    await w.waitRoom('Room_Menu');
+    await w.waitFrames(10);
+
+    // Sharing: this browser has no share sheet, so the address goes to the clipboard, with a note.
+    check(await wp.evaluate(() => !navigator.share), 'headless Chromium here has no share sheet');
+    await w.clickEntity('Share', undefined, 'the menu has its share button');
+    await w.waitFrames(10);  // no dump meanwhile: the next one lists the SDK calls since the press
+    d = await w.dump();
+    check(!!one(d, 'ShareNote'), 'sharing shows the note');
+    const clip = await wp.evaluate(() => navigator.clipboard.readText());
+    check(clip === selfOrigin + 'test.html', 'the address of the page is on the clipboard: ' + clip);
+    check(d.texts.some((t) => t.text === 'Link copied'), 'the note says "Link copied"');
+    await w.waitFrames(15);
+    await w.shot('web-share-copied.png', 'the "Web" build: the menu after sharing without a share sheet, "Link copied" under the buttons');
+
+    // A browser with a share sheet shares through it, and a share cancelled says nothing.
+    const sharing = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    await sharing.addInitScript(() => {
+      window.shared = [];
+      navigator.share = (data) => {
+        window.shared.push(data);
+        return window.shared.length === 1 ? Promise.resolve() : Promise.reject(new DOMException('cancelled', 'AbortError'));
+      };
+    });
+    const sp = await sharing.newPage();
+    const sseen = watch(sp);
+    const sh = session(sp);
+    await sp.goto(selfOrigin + 'test.html');
+    await sh.waitRoom('Room_Menu');
+    await sh.waitFrames(10);
+    if (one(await sh.dump(), 'Translator_Popup')) await sh.chooseLanguage('en');
+    for (let i = 0; i < 2; ++i) {
+      await sh.clickEntity('Share', undefined, 'the menu has its share button');
+      await sh.waitFrames(10);
+    }
+    const shared = await sp.evaluate(() => window.shared);
+    check(shared.length === 2 && shared[0].title === 'Zerindel' && shared[0].url === selfOrigin + 'test.html',
+          "with a share sheet the page shares the game's title and address: " + JSON.stringify(shared[0]));
+    check(!one(await sh.dump(), 'ShareNote'), 'a share through the sheet, or cancelled, shows no note');
+    consoleErrors.push(...sseen.errors);
+    await sharing.close();
+    // Offline after one visit: a reload plays level 1.
+    await context.setOffline(true);
+    await wp.reload();
+    if (await w.waitRoom('Room_Menu')) check(true, 'offline, a reload starts the game');
+    await w.waitFrames(10);
+    await w.playLevelOne();
+    d = await w.dump();
+    await w.playSolution(d);
+    check(await w.waitFor('the level-complete popup', () => window.zerindel.dump().entities.some((e) => e.kind === 'Game_DONE')),
+          'offline, level 1 is played to its level-complete popup');
+    await w.waitFrames(30);
+    await w.shot('web-offline-solved.png', 'the "Web" build offline after one visit: level 1 solved');
+    await context.setOffline(false);
+
+    // A new build: the next load takes its files, and its worker keeps them instead.
+    const next = await mkdtemp(join(tmpdir(), 'zerindel-next-'));
+    try {
+      const [python, ...args] = selfSite.command;
+      execFileSync(python, [...args.filter((a, i) => args[i - 1] !== '--out'), '--out', next, '--stamp', 'next'], { stdio: 'pipe' });
+      const nextSite = JSON.parse(await readFile(join(next, 'site.json'), 'utf8'));
+      const nextPage = Object.keys(nextSite.files).find((f) => /^zerindel-page\./.test(f));
+      check(!selfSite.files[nextPage], 'the next build has a page script of another name: ' + nextPage);
+      const before = await pageFiles();
+      selfServer.close();
+      selfServer = await serve(next, port);
+      served = hits(selfServer);
+      await wp.reload();
+      await w.waitRoom('Room_Menu');
+      check((await pageFiles()).includes(nextPage), 'the next load runs the new build (' + (await pageFiles()).join(' ') + ', before ' + before.join(' ') + ')');
+      const nextWorker = Object.keys(nextSite.files).find((f) => /^zerindel-sw-test\./.test(f));
+      check(await w.waitFor('the new worker', (name) => navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL.endsWith(name), nextWorker),
+            "the new build's worker takes over");
+      // The old build's cache goes as the new worker starts.
+      for (let i = 0; i < 100 && (await wp.evaluate(() => caches.keys().then((k) => k.length))) > 1; ++i) await wp.waitForTimeout(200);
+      const nowKept = await wp.evaluate(async () => {
+        const names = await caches.keys();
+        return { caches: names.length, names, files: (await (await caches.open(names[0])).keys()).map((r) => r.url.replace(/^.*\//, '')) };
+      });
+      check(nowKept.caches === 1 && nowKept.files.includes(nextPage) && !nowKept.files.some((f) => before.includes(f) && !nextSite.files[f]),
+            `the new build's files replace the kept ones (${nowKept.names.join(', ')}): ` + nowKept.files.join(' '));
+      await context.setOffline(true);
+      await wp.reload();
+      await w.waitRoom('Room_Menu');
+      check((await pageFiles()).includes(nextPage), 'offline, the reload runs the new build');
+      await w.waitFrames(20);
+      await w.shot('web-offline-next-build.png', 'the "Web" build offline after the next build was taken: the menu');
+      await context.setOffline(false);
+    } finally {
+      await rm(next, { recursive: true, force: true });
+    }
+    consoleErrors.push(...seen.errors);
+    await context.close();
+
+    // The page a player of the site gets: it registers its own worker, and prints nothing (a
+    // manifest the browser finds fault with would say so on the console).
+    {
+      selfServer.close();
+      selfServer = await serve(selfBuild, port);
+      const release = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+      const rp = await release.newPage();
+      const rseen = watch(rp);
+      await rp.goto(selfOrigin);
+      await rp.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: STEP_TIMEOUT }).catch(() => {});
+      const worker = await rp.evaluate(() => (navigator.serviceWorker.controller || {}).scriptURL || '');
+      check(/\/zerindel-sw\.[0-9a-f]{10}\.js$/.test(worker), "the site's own page is kept by its own worker: " + worker.replace(/^.*\//, ''));
+      await rp.waitForTimeout(500);
+      check(rseen.all.length === 0, "the site's page writes nothing to the console" + (rseen.all.length ? ': ' + rseen.all.join(' | ') : ''));
+      await rp.screenshot({ path: join(shots, 'web-release-page.png') });
+      notes.push("web-release-page.png: the \"Web\" build's own page (index.html), as a player of the site gets it");
+      await release.close();
+    }
+    selfServer.close();
   }
 
   check(consoleErrors.length === 0, 'no console error' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));

@@ -210,6 +210,12 @@ EMSCRIPTEN_KEEPALIVE void web_portal_answer(int id, int granted) {
   game->sdks.webPortal().answer(id, granted != 0);
 }
 
+// How the page's share went: "shared", "copied", "cancelled" or "failed".
+EMSCRIPTEN_KEEPALIVE void web_share_answer(const char* how) {
+  if (!game) return;
+  game->sdks.webShare().answer(how ? how : "");
+}
+
 // The portal's loading screen asks for its look one property at a time, with the page's time
 // since it began loading; the answer is JSON text, "null" for a property it does not know.
 EMSCRIPTEN_KEEPALIVE const char* web_loadbar(const char* property, double pageMs, double canvasWidth,

@@ -16,6 +16,7 @@ class Graphics;
 inline constexpr char kConsentAdEvents[] = "consent_ads";
 inline constexpr char kPlacementAdEvents[] = "placement_ads";
 inline constexpr char kCloudEvents[] = "cloud";
+inline constexpr char kShareEvents[] = "share";
 
 // A web portal's SDK: gameplay notices, commercial and rewarded breaks.
 class PortalSdk {
@@ -133,6 +134,9 @@ class CloudSaveSdk {
   virtual void discardAndClose(const std::string& name) = 0;
 };
 
+// The system's share sheet. A page shares with the browser's own sheet, else it puts the
+// address on the clipboard; it tells how with an event (`kShareEvents`) of type `share_result`
+// whose `how` is "shared", "copied", "cancelled" or "failed".
 class ShareSdk {
  public:
   virtual ~ShareSdk() = default;

@@ -33,13 +33,31 @@ class WebPortalSdk : public PortalSdk {
   std::deque<std::pair<int, bool>> answered_;
 };
 
-// The platform's SDKs in a page: the portal through the page's bridge, every other kind
-// simulated (a browser page has no instant-games, mobile ad, notification, cloud or store SDK of
-// its own here).
+// The browser's share sheet (the Web Share API) through the page (Module.zp.share): without
+// one the page puts the address on the clipboard. The page tells how it went through
+// web_share_answer(); the answer reaches the game as a `share_result` event. The call is also
+// recorded by the simulation, so the page's dump lists it.
+class WebShareSdk : public ShareSdk {
+ public:
+  explicit WebShareSdk(ShareSdk& recorder) : recorder_(recorder) {}
+  void share(const std::string& title, const std::string& mimeType, const std::string& content) override;
+
+  // The page's answer: "shared", "copied", "cancelled" or "failed" (anything else is dropped).
+  void answer(const std::string& how);
+  void pump(const std::function<void(AsyncEvent)>& post);
+
+ private:
+  ShareSdk& recorder_;
+  std::deque<std::string> answered_;
+};
+
+// The platform's SDKs in a page: the portal and the share sheet through the page, every other
+// kind simulated (a browser page has no instant-games, mobile ad, notification, cloud or store
+// SDK of its own here).
 class WebSdks : public Sdks {
  public:
   WebSdks(SdkSimSettings settings, Storage* storage, Log* log, Clock* clock)
-      : sim_(std::move(settings), storage, log, clock, true), portal_(sim_.portal()) {}
+      : sim_(std::move(settings), storage, log, clock, true), portal_(sim_.portal()), share_(sim_.share()) {}
 
   PortalSdk& portal() override { return portal_; }
   InstantGamesSdk& instantGames() override { return sim_.instantGames(); }
@@ -48,12 +66,13 @@ class WebSdks : public Sdks {
   AnalyticsSdk& analytics() override { return sim_.analytics(); }
   NotificationSdk& notifications() override { return sim_.notifications(); }
   CloudSaveSdk& cloud() override { return sim_.cloud(); }
-  ShareSdk& share() override { return sim_.share(); }
+  ShareSdk& share() override { return share_; }
   StoreReviewSdk& review() override { return sim_.review(); }
   TrackingSdk& tracking() override { return sim_.tracking(); }
 
   void pump(const std::function<void(AsyncEvent)>& post) override {
     portal_.runAnswered();
+    share_.pump(post);
     sim_.pump(post);
   }
   std::vector<SdkCall> takeCalls() override { return sim_.takeCalls(); }
@@ -62,8 +81,10 @@ class WebSdks : public Sdks {
   bool pressAd(double windowX, double windowY) override { return sim_.pressAd(windowX, windowY); }
 
   WebPortalSdk& webPortal() { return portal_; }
+  WebShareSdk& webShare() { return share_; }
 
  private:
   SimulatedSdks sim_;
   WebPortalSdk portal_;
+  WebShareSdk share_;
 };
