@@ -31,7 +31,7 @@ EM_JS(void, zp_view_size, (double w, double h), { Module.zp.viewSize(w, h); });
 EM_JS(int, zp_canvas_width, (), { return Module.zp.canvasWidth(); });
 EM_JS(int, zp_canvas_height, (), { return Module.zp.canvasHeight(); });
 EM_JS(char*, zp_location_hash, (), {
-  const hash = location.hash || '';
+  const hash = location.hash || "";
   const size = lengthBytesUTF8(hash) + 1;
   const out = _malloc(size);
   stringToUTF8(hash, out, size);
