@@ -38,6 +38,31 @@ TEST(RecentList, KeepsTheNewestAndCountsWhatWent) {
   EXPECT_EQ(none.dropped(), 1u);
 }
 
+TEST(RecentList, LongEntriesAreHeldToABudgetOfBytes) {
+  RecentList<std::string> list(100, 10, [](const std::string& s) { return s.size(); });
+  for (const char* s : {"aaaa", "bbbb", "cccc"}) list.push(s);
+  EXPECT_EQ(list.bytes(), 8u);
+  EXPECT_EQ(list.dropped(), 1u);
+  list.push(std::string(50, 'z'));  // bigger than the whole budget: kept alone, as the newest
+  EXPECT_EQ(list.take(), std::vector<std::string>{std::string(50, 'z')});
+  EXPECT_EQ(list.bytes(), 0u);
+}
+
+// Log lines that quote whole figures or bundles fill the dump's log by bytes before by count.
+TEST(DumpLists, LongLogLinesAreKeptToAMebibyte) {
+  HeadlessOptions o;
+  o.draw = false;
+  o.quietLog = true;
+  HeadlessDriver d(o, registerScreens, kFirstScreen);
+  d.frames(2);
+  d.dump();
+  for (int i = 0; i < 10; ++i) d.runtime().log(std::to_string(i) + std::string(300'000, 'x'));
+  nlohmann::ordered_json dump = d.dump();
+  ASSERT_EQ(dump["log"].size(), 3u);
+  EXPECT_EQ(dump["log"].back().get<std::string>().substr(0, 2), "9x");
+  EXPECT_EQ(dump["dropped"]["log"], 7);
+}
+
 TEST(RecentList, ReadersWithTheirOwnPlaceEachSeeEverythingKept) {
   RecentList<int> list(4);
   std::size_t first = 0, second = 0, lost = 0;

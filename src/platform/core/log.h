@@ -12,8 +12,10 @@
 // the dump's JSON always writes.
 class Log {
  public:
-  // Lines kept between two takes; older ones are dropped and counted.
+  // Lines kept between two takes, and the bytes they may hold in all (a line can quote a whole
+  // figure or bundle); older ones are dropped and counted.
   static constexpr std::size_t kRecentLines = 4000;
+  static constexpr std::size_t kRecentBytes = 1u << 20;
 
   virtual ~Log() = default;
   virtual void line(std::string_view text) = 0;
@@ -30,5 +32,6 @@ class Log {
   }
 
  private:
-  RecentList<std::string> recent_{kRecentLines};
+  static std::size_t bytesOf(const std::string& line) { return line.size(); }
+  RecentList<std::string> recent_{kRecentLines, kRecentBytes, &bytesOf};
 };
