@@ -155,8 +155,8 @@ void CairoGraphics::findDamage() {
   damageWhole_ = true;
   damage_.clear();
   if (!partial_ || !finished_ || !(header_ == lastHeader_) ||
-      cairo_image_surface_get_width(finished_) != windowW_ ||
-      cairo_image_surface_get_height(finished_) != windowH_)
+      cairo_image_surface_get_width(finished_) != windowWidth() ||
+      cairo_image_surface_get_height(finished_) != windowHeight())
     return;
   // The drawing commands of both frames with their spaces; a command is the same in both only
   // when it is drawn in the same space.
@@ -197,10 +197,10 @@ void CairoGraphics::findDamage() {
   for (std::size_t j = 0; j < is.size(); ++j)
     if (!isKept[j] && !add(commands_, is[j])) return;
   std::vector<DamageRect> merged =
-      mergeDamage(std::move(boxes), windowW_, windowH_, kMarginPixels, kMostBoxes);
+      mergeDamage(std::move(boxes), windowWidth(), windowHeight(), kMarginPixels, kMostBoxes);
   long long area = 0;
   for (const DamageRect& d : merged) area += d.area();
-  if (static_cast<double>(area) > kMostDamagedShare * windowW_ * windowH_) return;
+  if (static_cast<double>(area) > kMostDamagedShare * windowWidth() * windowHeight()) return;
   damage_ = std::move(merged);
   damageWhole_ = false;
 }
