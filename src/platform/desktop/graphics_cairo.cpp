@@ -216,7 +216,14 @@ void CairoGraphics::drawFrameNow(bool overLast) {
     cairo_paint(frameCr_);
     cairo_set_operator(frameCr_, CAIRO_OPERATOR_OVER);
   }
-  for (const Command& c : commands_) execute(frameCr_, c);
+  // Redrawn in part, a command that cannot reach the changed places is not drawn at all: it
+  // would paint nothing there, and text, masks and sprite look-ups cost even when clipped away.
+  const Command* space = nullptr;
+  for (const Command& c : commands_) {
+    if (c.op == Op::Space) space = &c;
+    if (clipping_ && space && c.op != Op::Space && !reachesDamage(*space, c)) continue;
+    execute(frameCr_, c);
+  }
 }
 
 bool CairoGraphics::finishFrame() {
@@ -821,6 +828,7 @@ void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int 
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
+  std::erase_if(interiors_, [s](const auto& kv) { return kv.first.first == s; });
   spriteCache_.eraseIf([s](const CacheKey& k) { return k.sprite == s; });
   spriteRepeats_.forgetIf([s](const CacheKey& k) { return k.sprite == s; });
   sliceRepeats_.forgetIf([s](const SliceKey& k) { return k.sprite == s; });

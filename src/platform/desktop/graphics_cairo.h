@@ -210,6 +210,15 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
   // Where a drawing command can touch the window, drawn in that space; false when that is not
   // known (a clear: everything).
   bool deviceBounds(const Command& space, const Command& c, DamageRect& out);
+  // A box of window pixels the command surely paints fully opaque, whatever lies below: a
+  // changed place under it, with the commands from it on unchanged, shows what it showed.
+  bool opaqueBox(const Command& space, const Command& c, DamageRect& out);
+  // The part of a vector sprite's frame that is fully opaque, in sprite units around its
+  // middle (x1, y1, x2, y2), found once from a rendering; none when its middle is not opaque.
+  const std::optional<std::array<double, 4>>& opaqueInterior(SpriteId s, int frame);
+  // Whether a drawing command can paint inside damage_ (with the margin its antialiasing and
+  // placing may take); true when its reach is not known.
+  bool reachesDamage(const Command& space, const Command& c);
   // Compares this frame's commands with the last one's: fills damage_ and damageWhole_.
   void findDamage();
   // While a frame is redrawn in its damaged places only, every clip starts from them.
@@ -276,6 +285,7 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
   RepeatFilter<CacheKey, CacheKeyHash> spriteRepeats_;
   ShapeCache shapes_;
   RepeatFilter<ShapeKey, ShapeKeyHash> shapeRepeats_;
+  std::map<std::pair<SpriteId, int>, std::optional<std::array<double, 4>>> interiors_;
   std::map<SliceKey, cairo_surface_t*> sliced_;
   std::size_t slicedBytes_ = 0;
   RepeatFilter<SliceKey, SliceKeyHash> sliceRepeats_;
