@@ -71,7 +71,7 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& j) {
 // them, each list as it stood, fonts by their names, GUI texts in world units.
 TEST(StateDump, WritesTheDocumentedKeysInOrder) {
   DumpWorld w;
-  w.rt->level = 4;
+  w.rt->game().level = 4;
   w.rt->frame();
   w.rt->log("a line");
   w.rt->dialogs().message("a message");

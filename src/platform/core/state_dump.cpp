@@ -21,7 +21,7 @@ nlohmann::ordered_json stateDump(Runtime& runtime, const GraphicsRecorder& drawn
   nlohmann::ordered_json out;
   out["frame"] = runtime.frameCount();
   out["room"] = runtime.roomName();
-  out["level"] = runtime.level;
+  out["level"] = runtime.game().level;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (Entity* e : runtime.all()) {
     nlohmann::ordered_json j;

@@ -241,7 +241,7 @@ const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {
        {A::Level},
        "set level N",
        [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
-         d.runtime().level = static_cast<int>(a[0].number);
+         d.runtime().game().level = static_cast<int>(a[0].number);
          return std::string();
        }},
       {"screenshot",
