@@ -136,3 +136,18 @@ TEST(StateDump, CountsWhatEachListDropped) {
   d = stateDump(*w.rt, w.recorder, {});
   EXPECT_EQ(d["dropped"]["messages"], 0);
 }
+
+// In a window nobody takes the simulated SDKs' calls, so they keep none, unless the host dumps
+// them (the web page's test hook).
+TEST(StateDump, SimulatedSdksInAWindowKeepTheirCallsOnlyForAHostThatDumpsThem) {
+  SimulatedSdks plain{SdkSimSettings{}, nullptr, nullptr, nullptr, true};
+  plain.analytics().logEvent("level_start", "{}");
+  EXPECT_TRUE(plain.takeCalls().empty());
+  SimulatedSdks dumped{SdkSimSettings{}, nullptr, nullptr, nullptr, true};
+  dumped.keepCalls();
+  dumped.analytics().logEvent("level_start", "{}");
+  const std::vector<SdkCall> calls = dumped.takeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].sdk, "analytics");
+  EXPECT_EQ(calls[0].call, "logEvent");
+}

@@ -599,6 +599,8 @@ try {
   check(Array.isArray(d.sounds) && d.sounds.includes(2),
         `the dump lists the sounds played since the last dump, the tile's click among them: ${JSON.stringify(d.sounds)}`);
   check(!!d.gui && d.gui.w === d.view.w && d.gui.h === d.view.h, 'the dump gives the GUI layer, the size of the view');
+  check(d.sdk.some((c) => c.sdk === 'portal' && c.call === 'gameplayStart'),
+        `the dump lists the SDK calls since the last dump, the simulated portal's gameplay start among them: ${JSON.stringify(d.sdk)}`);
   check(Array.isArray(d.messages) && d.messages.length === 0 &&
         JSON.stringify(Object.keys(d.dropped)) === JSON.stringify(['sounds', 'log', 'messages', 'sdk']),
         "the dump lists the messages (none here) and counts what each of its lists dropped");

@@ -284,6 +284,9 @@ int main() {
   s.clock = &game->clock;
   s.sdks = &game->sdks;
   s.info = makeSystemInfo();
+#ifdef ZERINDEL_TEST_HOOK
+  game->sdks.keepCalls();  // for the dump's "sdk"
+#endif
   game->runtime = std::make_unique<Runtime>(s, static_cast<std::uint64_t>(game->clock.unixSeconds()));
   game->runtime->setOverlay([](Graphics& g) { game->sdks.drawAd(g); });
   registerScreens(*game->runtime);

@@ -126,6 +126,7 @@ struct SimulatedSdks::Core {
   Log* log;
   Clock* clock;
   bool window;
+  bool keepCalls = false;  // for takeCalls(): without a window, or when the host dumps them
 
   // Kept for takeCalls() between two takes; older ones are dropped and counted.
   static constexpr std::size_t kRecentCalls = 1000;
@@ -151,8 +152,8 @@ struct SimulatedSdks::Core {
   int nextRequest = 0;
 
   void record(const std::string& sdk, const std::string& call, json args = json::array()) {
-    // In a window nobody takes the calls: keeping them would only grow with the session.
-    if (window) return;
+    // In a window nobody takes the calls, unless the host dumps them.
+    if (!keepCalls) return;
     calls.push({sdk, call, std::move(args)});
   }
   void line(const std::string& text) {
@@ -680,6 +681,7 @@ SimulatedSdks::SimulatedSdks(SdkSimSettings settings, Storage* storage, Log* log
   core_->log = log;
   core_->clock = clock;
   core_->window = window;
+  core_->keepCalls = !window;
   core_->loadSlots();
   actors_ = std::make_unique<Actors>(*core_);
 }
@@ -742,6 +744,10 @@ std::vector<SdkCall> SimulatedSdks::takeCalls() {
 
 std::size_t SimulatedSdks::droppedCalls() const {
   return core_->calls.dropped();
+}
+
+void SimulatedSdks::keepCalls() {
+  core_->keepCalls = true;
 }
 
 bool SimulatedSdks::adShowing() const {

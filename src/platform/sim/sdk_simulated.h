@@ -58,8 +58,9 @@ inline constexpr char kSimulatedCloudFile[] = "sdk_cloud.dat";
 // Every SDK as a small deterministic actor: each call is recorded with its arguments and
 // answered `delay` frames later with the events and completions a real SDK would give. A shown
 // advertisement covers the game: in a window it counts down 3 seconds, then offers a close
-// button; without one it ends after `adFrames` frames. Calls are kept for takeCalls() only
-// without a window, the most recent 1000 between two takes.
+// button; without one it ends after `adFrames` frames. Calls are kept for takeCalls(), the most
+// recent 1000 between two takes, without a window, or in one whose host dumps its state
+// (keepCalls).
 class SimulatedSdks : public Sdks {
  public:
   SimulatedSdks(SdkSimSettings settings, Storage* storage, Log* log, Clock* clock, bool window);
@@ -79,6 +80,8 @@ class SimulatedSdks : public Sdks {
   void pump(const std::function<void(AsyncEvent)>& post) override;
   std::vector<SdkCall> takeCalls() override;
   std::size_t droppedCalls() const override;
+  // Keeps the calls for takeCalls() in a window too, for a host that dumps them.
+  void keepCalls();
 
   bool adShowing() const override;
   void drawAd(Graphics& g) override;

@@ -77,6 +77,8 @@ class WebSdks : public Sdks {
   }
   std::vector<SdkCall> takeCalls() override { return sim_.takeCalls(); }
   std::size_t droppedCalls() const override { return sim_.droppedCalls(); }
+  // The simulated SDKs' calls kept for takeCalls(), for the test hook's dump.
+  void keepCalls() { sim_.keepCalls(); }
   bool adShowing() const override { return sim_.adShowing(); }
   void drawAd(Graphics& g) override { sim_.drawAd(g); }
   bool pressAd(double windowX, double windowY) override { return sim_.pressAd(windowX, windowY); }
