@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a level position names a table figure");
 
   // The creator's paste of a table form, and the clipboard form decoded and read again.
-  if (!text.empty() && text.front() == '{') checkRecord(figures::loadFigureSource(figures::tableToClipboard(text)));
+  if (!text.empty() && text.front() == '{')
+    checkRecord(figures::loadFigureSource(figures::tableToClipboard(text)));
   checkRecord(figures::LoadDataByFilenameOrIndex(figures::Data_Decode(text)));
 
   // A list of ids reads back from its own writing.

@@ -18,8 +18,8 @@ namespace {
 
 const char* const kConfigs[] = {"Desktop", "Poki", "InstantGames", "Mobile", "Mobile Quorvane"};
 // Every screen: each fits its view at its start, and the order editor moves its view.
-const char* const kRooms[] = {"Room_Start", "Room_Menu", "Room_Levels", "Room_Game", "Room_Creator",
-                              "Room_Creator_Order"};
+const char* const kRooms[] = {"Room_Start", "Room_Menu",    "Room_Levels",
+                              "Room_Game",  "Room_Creator", "Room_Creator_Order"};
 constexpr int kMaxRequests = 16;
 
 void checkView(HeadlessDriver& d) {

@@ -189,7 +189,6 @@ TEST(SpriteTable, FreedSpritesTakeNoRoomAndTheirIdsStayUnused) {
   EXPECT_EQ(table.size(), 1u);
 }
 
-
 TEST(ScriptLines, AreReadNoFurtherThanTheLimit) {
   struct Case {
     const char* what;
