@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/log_file.h"
+#include "platform/core/storage_file.h"
 #include "platform/core/storage_keeping.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/dialogs_desktop.h"
