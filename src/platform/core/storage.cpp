@@ -111,15 +111,18 @@ bool Storage::write(const std::string& name, const std::string& bytes) {
 }
 
 void Storage::setAsideDamaged(const std::string& name) {
-  if (auto why = moveRecord(name, name + ".corrupt"))
+  if (auto why = moveRecord(name, name + ".corrupt")) {
     logLine(name + " failed its check and could not be moved aside" + (why->empty() ? "" : ": " + *why));
-  else
+    damageStays(name);
+  } else {
     logLine(name + " failed its check; moved aside to " + name + ".corrupt");
+  }
 }
 
 bool Storage::setAsideUnreadable(const std::string& name) {
   if (moveRecord(name, name + ".corrupt")) {
     logLine(name + " holds characters no record is written with, and could not be moved aside");
+    damageStays(name);
     return false;
   }
   logLine(name + " holds characters no record is written with; moved aside to " + name + ".corrupt");

@@ -65,6 +65,8 @@ class Storage {
   virtual bool removeRecord(const std::string& name) = 0;
   // Moves a record as it stands to `aside`, replacing what is there; the reason when it cannot.
   virtual std::optional<std::string> moveRecord(const std::string& name, const std::string& aside) = 0;
+  // Told, after its line, of damage that could not be moved aside and so stays under its name.
+  virtual void damageStays(const std::string& name) {}
 
   // A layer over another storage reaches the backend beneath through these.
   static bool hasRecordOf(Storage& s, const std::string& name) { return s.hasRecord(name); }
@@ -76,6 +78,7 @@ class Storage {
   static std::optional<std::string> moveRecordOf(Storage& s, const std::string& name, const std::string& aside) {
     return s.moveRecord(name, aside);
   }
+  static void damageStaysOf(Storage& s, const std::string& name) { s.damageStays(name); }
 
   void setFault(std::string why) { fault_ = std::move(why); }
   // One line of the storage's log ("storage: ..."), and one that comes once per name in a run.

@@ -408,6 +408,9 @@ std::optional<std::string> FileStorage::moveRecord(const std::string& name, cons
   std::error_code ec;
   std::filesystem::rename(folder_ / name, folder_ / aside, ec);
   if (!ec) return std::nullopt;
-  blocked(name, "damaged and cannot be moved aside");
   return ec.message();
+}
+
+void FileStorage::damageStays(const std::string& name) {
+  blocked(name, "damaged and cannot be moved aside");
 }

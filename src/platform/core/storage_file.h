@@ -37,6 +37,7 @@ class FileStorage : public Storage {
   Written writeRecord(const std::string& name, const std::string& bytes) override;
   bool removeRecord(const std::string& name) override;
   std::optional<std::string> moveRecord(const std::string& name, const std::string& aside) override;
+  void damageStays(const std::string& name) override;
 
  private:
   bool ensureFolder();

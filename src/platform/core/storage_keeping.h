@@ -28,6 +28,7 @@ class KeepingStorage : public Storage {
   Written writeRecord(const std::string& name, const std::string& bytes) override;
   bool removeRecord(const std::string& name) override;
   std::optional<std::string> moveRecord(const std::string& name, const std::string& aside) override;
+  void damageStays(const std::string& name) override { damageStaysOf(below_, name); }
 
  private:
   void keep(const std::string& name, std::optional<std::string> bytes, const char* what);
