@@ -7,8 +7,8 @@
 
 #include "platform/core/log_file.h"
 #include "platform/core/storage_file.h"
-#include "platform/core/storage_memory.h"
 #include "platform/core/storage_keeping.h"
+#include "platform/core/storage_memory.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

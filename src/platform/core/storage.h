@@ -43,8 +43,8 @@ class Storage {
   struct Record {
     enum class State {
       Absent,
-      Present,   // `bytes` holds the record
-      TooLarge,  // more than kMaxStoredFileBytes: no record of ours is that large
+      Present,     // `bytes` holds the record
+      TooLarge,    // more than kMaxStoredFileBytes: no record of ours is that large
       Unreadable,  // there, but not as bytes (a page value with characters no byte stands for)
     };
     State state = State::Absent;
@@ -75,7 +75,8 @@ class Storage {
     return s.writeRecord(name, bytes);
   }
   static bool removeRecordOf(Storage& s, const std::string& name) { return s.removeRecord(name); }
-  static std::optional<std::string> moveRecordOf(Storage& s, const std::string& name, const std::string& aside) {
+  static std::optional<std::string> moveRecordOf(Storage& s, const std::string& name,
+                                                 const std::string& aside) {
     return s.moveRecord(name, aside);
   }
   static void damageStaysOf(Storage& s, const std::string& name) { s.damageStays(name); }

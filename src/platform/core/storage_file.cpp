@@ -288,7 +288,8 @@ FileStorage::FileStorage(std::filesystem::path folder, Log* log) : Storage(log),
 }
 
 void FileStorage::blocked(const std::string& name, const std::string& why) {
-  logOnce(name, name + " cannot be used (" + why + "); left as it is, and this run keeps its value in memory");
+  logOnce(name,
+          name + " cannot be used (" + why + "); left as it is, and this run keeps its value in memory");
 }
 
 void FileStorage::removeStaleTemporaries() {

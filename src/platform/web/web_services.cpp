@@ -141,7 +141,8 @@ bool LocalStorage::removeRecord(const std::string& name) {
 }
 
 std::optional<std::string> LocalStorage::moveRecord(const std::string& name, const std::string& aside) {
-  if (!zs_move(keyOf(name).c_str(), keyOf(aside).c_str())) return std::string("the page's storage refused it");
+  if (!zs_move(keyOf(name).c_str(), keyOf(aside).c_str()))
+    return std::string("the page's storage refused it");
   return std::nullopt;
 }
 
