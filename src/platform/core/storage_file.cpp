@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <system_error>
 
+#include "platform/core/numbers.h"
 #include "platform/core/storage_file.h"
 
 #ifdef _WIN32
@@ -67,7 +69,7 @@ long temporaryOwner(const std::string& name) {
   if (mark == std::string::npos) return -1;
   std::size_t dash = name.find('-', mark + kTempMark.size() + 1);
   std::string pid = name.substr(mark + kTempMark.size() + 1, dash - (mark + kTempMark.size() + 1));
-  return std::strtol(pid.c_str(), nullptr, 10);
+  return parseWholeNumber(pid, 1, std::numeric_limits<long>::max()).value_or(-1);
 }
 
 enum class Kind { Absent, Regular, Blocked };
