@@ -130,7 +130,9 @@ void Game_Back::onCreate() {
 }
 
 void Game_Back::placeInView() {
-  x = 70;
+  // Against the view's left edge, as the options button stands against its right one: on a
+  // screen wider than the canvas (a turned phone, a tablet) the arrow keeps to the corner.
+  x = ViewScaler_getLeft() + 70;
   y = ViewScaler_getTop() + 100;
 }
 

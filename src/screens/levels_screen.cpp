@@ -166,7 +166,7 @@ void Levels_Back::onCreate() {
 }
 
 void Levels_Back::placeInView() {
-  x = 50;
+  x = ViewScaler_getLeft() + 50;  // keeps to the corner on a screen wider than the canvas
   y = ViewScaler_getTop() + 100;
 }
 

@@ -970,6 +970,31 @@ try {
     await hosted.close();
   }
 
+  // --- a portal page whose policy forbids scripts from blob: addresses ------------------------
+  {
+    const strict = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
+    // '*' matches no blob: address, so only the program's import from one is refused.
+    await strict.route('**/test.html', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({
+        response,
+        headers: { ...response.headers(), 'content-security-policy': "script-src * 'unsafe-inline' 'wasm-unsafe-eval'" },
+      });
+    });
+    const sp = await strict.newPage();
+    const refused = [];
+    sp.on('console', (m) => { if (m.type() === 'error' && /blob:/.test(m.text())) refused.push(m.text()); });
+    const st = session(sp);
+    await sp.goto(TEST_PAGE);
+    await st.waitRoom('Room_Menu');
+    await st.waitFrames(10);
+    check(refused.length > 0, 'the strict page refuses the blob: import (the case is real)');
+    if (one(await st.dump(), 'Translator_Popup')) await st.chooseLanguage('en');
+    await st.playLevelOne();
+    check((await st.dump()).level === 1, 'under a policy without blob: scripts the game starts and plays level 1');
+    await strict.close();
+  }
+
   // --- links that play a figure: #figure=TEXT plays it, a bad one says why, the creator makes one
   {
     const linked = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 1 });
