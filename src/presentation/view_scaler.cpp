@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/numbers.h"
+#include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
 
 namespace {
@@ -301,9 +302,11 @@ void window_set_size_callback(std::string_view text) {
   auto w = jsonFiniteNumber(j["w"], 1, kMaxHostSide), h = jsonFiniteNumber(j["h"], 1, kMaxHostSide);
   auto px = jsonFiniteNumber(j["x"], -1e9, 1e9), py = jsonFiniteNumber(j["y"], -1e9, 1e9);
   if (!w || !h || !px || !py) {
+    // The page's text on one line, however it was written (a pretty-printed request has
+    // line breaks in it).
     r.log(
         "window_set_size_callback: ignored a request without a size from 1 to 16384 and a finite position: " +
-        std::string(text.substr(0, 200)));
+        shownText(text, 200));
     return;
   }
   const int iw = static_cast<int>(std::lround(*w)), ih = static_cast<int>(std::lround(*h));
