@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "board/demonstration.h"
 #include "board/game_node.h"
 #include "board/hint_hand.h"

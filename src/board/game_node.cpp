@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "board/pointer.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
 
 int readRecordCount(const nlohmann::json& map, std::string_view key, std::string_view file) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "platform/core/async_event.h"
 #include "platform/core/entity.h"
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
