@@ -1,6 +1,7 @@
 // The desktop program in a real window: time from launch to the first frame on screen, peak
-// memory of a 600-frame run, and the share of a core it takes while its first screen sits
-// still. Needs a display; `make bench` gives it one with xvfb-run.
+// memory of a 600-frame run, and the share of a core it takes once its first screen has
+// settled, at the first start and at a later one. Needs a display; `make bench` gives it one
+// with xvfb-run.
 //
 //   desktop_run ZERINDEL [GAME OPTIONS...]
 //
@@ -148,6 +149,44 @@ std::optional<pid_t> displayServer() {
   return std::nullopt;
 }
 
+struct Share {
+  std::optional<double> game, server;
+};
+
+// Launches the game and measures its share of a core (and the X server's) over 10 s, 2 s after
+// its first frame.
+Share settledShare(const std::string& program, const std::vector<std::string>& options,
+                   const std::filesystem::path& dataDir, std::optional<pid_t> x) {
+  Share share;
+  if (auto l = launch(program, options, dataDir, 0)) {
+    if (waitForFirstFrame(*l, 20)) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      const auto c0 = cpuSeconds(l->pid);
+      const auto x0 = x ? cpuSeconds(*x) : std::nullopt;
+      const auto t0 = Clock::now();
+      std::this_thread::sleep_for(std::chrono::seconds(10));
+      const auto c1 = cpuSeconds(l->pid);
+      const auto x1 = x ? cpuSeconds(*x) : std::nullopt;
+      const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+      if (c0 && c1) share.game = (*c1 - *c0) / wall * 100;
+      if (x0 && x1) share.server = (*x1 - *x0) / wall * 100;
+    }
+    kill(l->pid, SIGTERM);
+    finish(*l);
+  }
+  return share;
+}
+
+void printShare(const char* what, const Share& s) {
+  if (s.game && s.server)
+    std::printf("  %-23s %.1f %% of a core (the game %.1f %%, the X server %.1f %%)\n", what,
+                *s.game + *s.server, *s.game, *s.server);
+  else if (s.game)
+    std::printf("  %-23s %.1f %% of a core (the game alone: no X server found)\n", what, *s.game);
+  else
+    std::printf("  %-23s not measured\n", what);
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -192,26 +231,15 @@ int main(int argc, char** argv) {
 
   // What the game takes over 10 s once it has settled: the idle cost where the screen is still
   // (the levels screen), the cost of its animation where it moves (the menu's demonstration).
-  std::optional<double> idle, server;
+  // Twice: at a first start (a new data folder), where the language sheet stands over the menu,
+  // and at a later one, where the demonstration plays in the open.
   const std::optional<pid_t> x = displayServer();
-  if (auto l = launch(program, options, dataDir, 0)) {
-    if (waitForFirstFrame(*l, 20)) {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      const auto c0 = cpuSeconds(l->pid);
-      const auto x0 = x ? cpuSeconds(*x) : std::nullopt;
-      const auto t0 = Clock::now();
-      std::this_thread::sleep_for(std::chrono::seconds(10));
-      const auto c1 = cpuSeconds(l->pid);
-      const auto x1 = x ? cpuSeconds(*x) : std::nullopt;
-      const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-      if (c0 && c1) idle = (*c1 - *c0) / wall * 100;
-      if (x0 && x1) server = (*x1 - *x0) / wall * 100;
-    }
-    kill(l->pid, SIGTERM);
-    finish(*l);
-  }
+  const std::filesystem::path freshDir = dataDir.string() + "-first";
+  Share first = settledShare(program, options, freshDir, x);
+  Share later = settledShare(program, options, dataDir, x);
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
+  std::filesystem::remove_all(freshDir, ec);
 
   std::printf("desktop window%s\n", label.empty() ? "" : (" (" + label.substr(1) + ")").c_str());
   if (firsts.empty())
@@ -219,12 +247,7 @@ int main(int argc, char** argv) {
   else
     std::printf("  launch to first frame   %.0f ms (median of %zu)\n", median(firsts) * 1000, firsts.size());
   std::printf("  peak memory, 600 frames %.1f MB\n", peak);
-  if (idle && server)
-    std::printf("  settled, over 10 s      %.1f %% of a core (the game %.1f %%, the X server %.1f %%)\n",
-                *idle + *server, *idle, *server);
-  else if (idle)
-    std::printf("  settled, over 10 s      %.1f %% of a core (the game alone: no X server found)\n", *idle);
-  else
-    std::printf("  settled, over 10 s      not measured\n");
+  printShare("settled, first start", first);
+  printShare("settled, later starts", later);
   return 0;
 }

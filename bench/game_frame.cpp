@@ -8,9 +8,11 @@
 //   under xvfb-run), else into a copy of the window's pixels;
 // - back to back with the caches hot, frame after frame, drawing only.
 //
-//   game_frame [--frames N] [--size WIDTH HEIGHT] [--whole] [--sample FILE.png [WIDTH HEIGHT]]
+//   game_frame [--frames N] [--size WIDTH HEIGHT] [--only game|menu] [--paced] [--whole]
+//              [--sample FILE.png [WIDTH HEIGHT]]
 //
-// --size measures that window size alone.
+// --size measures that window size alone, --only that scene alone, --paced the paced figure
+// alone (for a profiler to see the frames players get and nothing else).
 // --whole draws and presents every changed frame whole, as before frames were redrawn in part:
 //   the figure to set beside the default one.
 // --sample writes the mid-drag frame instead, to look at and to compare before and after a
@@ -63,7 +65,7 @@ class Scene {
     driver_->storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
     driver_->storage().saveMap(kProgressFile, {{kProgressKey, kLevel - 1}});
     Translator_init();
-    driver_->runtime().level = kLevel;
+    driver_->runtime().game().level = kLevel;
     driver_->runtime().startRoom(menu ? "Room_Menu" : "Room_Game");
   }
   bool menu() const { return menu_; }
@@ -107,7 +109,7 @@ class Scene {
       std::vector<Game_Node*> nodes;
       for (Game_Node* n : driver_->runtime().each<Game_Node>()) nodes.push_back(n);
       Game_Node* n = nodes[static_cast<std::size_t>(i / 8) % nodes.size()];
-      NodeParticleShot(n->x, n->y, colors.c2);
+      NodeParticleShot(n->x, n->y, colors().c2);
     }
     driver_->frames(1);
   }
@@ -178,7 +180,8 @@ class Screen {
 
 struct Figures {
   double median = 0, p99 = 0;
-  double redrawn = 100;  // the share of the window redrawn per drawn frame, in per cent
+  double redrawn = 100;      // the share of the window redrawn per drawn frame, in per cent
+  double presentMedian = 0;  // paced: the present's own part
 };
 
 Figures percentiles(std::vector<double> ms) {
@@ -224,8 +227,9 @@ Figures measurePaced(int w, int h, int frames, bool menu, const char*& kind) {
   auto& g = dynamic_cast<CairoGraphics&>(scene.driver().graphics());
   std::uint64_t shown = 0;
   screen.present(g, shown);
-  std::vector<double> ms;
+  std::vector<double> ms, presentMs;
   ms.reserve(static_cast<std::size_t>(frames));
+  presentMs.reserve(static_cast<std::size_t>(frames));
   double redrawn = 0;
   int drawn = 0;
   const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -236,9 +240,11 @@ Figures measurePaced(int w, int h, int frames, bool menu, const char*& kind) {
     next += step;
     const auto t0 = std::chrono::steady_clock::now();
     scene.frame(120 + i);
+    const auto drawn1 = std::chrono::steady_clock::now();
     screen.present(g, shown);
     const auto t1 = std::chrono::steady_clock::now();
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    presentMs.push_back(std::chrono::duration<double, std::milli>(t1 - drawn1).count());
     if (!g.lastFrameSkipped()) {
       ++drawn;
       double area = 0;
@@ -248,6 +254,7 @@ Figures measurePaced(int w, int h, int frames, bool menu, const char*& kind) {
   }
   Figures f = percentiles(std::move(ms));
   f.redrawn = drawn ? redrawn / drawn * 100 : 0;
+  f.presentMedian = percentiles(std::move(presentMs)).median;
   return f;
 }
 
@@ -270,6 +277,8 @@ int writeSample(const char* path, int w, int h) {
 
 int main(int argc, char** argv) {
   int frames = 2000;
+  bool pacedOnly = false;
+  std::vector<bool> scenes = {false, true};  // the game screen, the menu
   std::vector<std::pair<int, int>> sizes = {{1080, 1920}, {530, 942}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -279,6 +288,15 @@ int main(int argc, char** argv) {
       return writeSample(argv[i + 1], w > 0 ? w : 1080, h > 0 ? h : 1920);
     }
     if (a == "--whole") drawWhole = true;
+    if (a == "--paced") pacedOnly = true;
+    if (a == "--only" && i + 1 < argc) {
+      const std::string which = argv[++i];
+      if (which != "game" && which != "menu") {
+        std::fprintf(stderr, "game_frame: --only takes game or menu, not %s\n", which.c_str());
+        return 2;
+      }
+      scenes = {which == "menu"};
+    }
     if (a == "--frames" && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
     if (a == "--size" && i + 2 < argc) {
       sizes = {{std::max(1, std::atoi(argv[i + 1])), std::max(1, std::atoi(argv[i + 2]))}};
@@ -287,7 +305,7 @@ int main(int argc, char** argv) {
   }
   // Paced frames take 1/60 s each: fewer of them, so the bench stays short.
   const int paced = std::max(10, std::min(frames, 600));
-  for (bool menu : {false, true}) {
+  for (bool menu : scenes) {
     std::printf("%s\n", menu ? "menu demonstration, step and draw"
                              : "game frame, step and draw, level 141 mid-drag with particles");
     for (auto [w, h] : sizes) {
@@ -295,8 +313,9 @@ int main(int argc, char** argv) {
       const Figures p = measurePaced(w, h, paced, menu, kind);
       std::printf(
           "  %4d x %4d   paced, with the present %s (%d frames): median %.3f ms   p99 %.3f ms   redrawn %.1f "
-          "%%\n",
-          w, h, kind, paced, p.median, p.p99, p.redrawn);
+          "%%   (the present alone: median %.3f ms)\n",
+          w, h, kind, paced, p.median, p.p99, p.redrawn, p.presentMedian);
+      if (pacedOnly) continue;
       const Figures f = measure(w, h, frames, menu);
       std::printf("  %4d x %4d   back to back (%d frames):        median %.3f ms   p99 %.3f ms\n", w, h,
                   frames, f.median, f.p99);

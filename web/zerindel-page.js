@@ -1315,14 +1315,19 @@
   // The program's two files, fetched at once; the wasm compiles while it streams in.
   const wasmResponse = fetch(settings.program + '.wasm').then((r) => counted(r, 'application/wasm'));
   wasmResponse.catch(() => {});  // reported where it is used
-  // The script is fetched here, not imported by its address, so its bytes count on the bar.
+  // The script is fetched here, not imported by its address, so its bytes count on the bar. A
+  // page whose policy forbids scripts from blob: addresses (a portal's frame may) imports it by
+  // its address after all: the browser has it in its cache by then.
   const programModule = fetch(settings.program + '.js')
     .then((r) => counted(r))
     .then((r) => r.blob())
     .then((b) => {
       const url = URL.createObjectURL(new Blob([b], { type: 'text/javascript' }));
       const done = () => URL.revokeObjectURL(url);
-      return import(url).then((m) => { done(); return m; }, (e) => { done(); throw e; });
+      return import(url).then((m) => { done(); return m; }, () => {
+        done();
+        return import(new URL(settings.program + '.js', document.baseURI).href);
+      });
     });
   // The assets in one bundle (scripts/web_site.py writes it): "ZPK1", the index's length, the
   // index (JSON), then the files' bytes.

@@ -22,6 +22,7 @@
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "records/record_files.h"
+#include "screens/settings_popups.h"
 #include "text/translator.h"
 
 namespace {
@@ -149,19 +150,57 @@ TEST_F(PartialPair, EveryKindOfChangeGivesTheFullRedrawsPixels) {
   EXPECT_EQ(firstDifferentRow(part, whole), -1);
 }
 
+TEST_F(PartialPair, AChangeUnderAnOpaquePanelIsNotRedrawnAndAChangeBesideItIs) {
+  // A node moving behind a popup panel drawn after it (in nine slices, being stretched unevenly),
+  // and a filled rectangle in front of a line.
+  auto draw = [&](double nodeX, double lineY) {
+    return [&, nodeX, lineY](CairoGraphics& g) {
+      g.clear(Color{30, 40, 50});
+      g.drawSprite(g.sprite("Spr_Node"), 0, nodeX, 120, 1, 1, 0, Color{255, 200, 0});
+      g.setColor(Color{0, 200, 0});
+      g.line(40, lineY, 160, lineY, 5);
+      g.drawSprite(g.sprite("Spr_Popup"), 0, 100, 110, 5, 6, 0, colors_basic::white);
+      g.setColor(Color{90, 20, 20});
+      g.rectangle(20, 230, 180, 290, false);
+    };
+  };
+  both(draw(100, 260));
+  struct Case {
+    const char* what;
+    double nodeX, lineY;
+    bool hidden;  // whether the whole change lies under an opaque part drawn after it
+  };
+  const Case cases[] = {
+      {"the node moves under the panel", 104, 260, true},
+      {"the line moves under the rectangle", 104, 250, true},
+      {"the node moves out past the panel's edge", 190, 250, false},
+      {"the line moves out below the rectangle", 190, 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    both(draw(c.nodeX, c.lineY));
+    EXPECT_EQ(firstDifferentRow(part, whole), -1);
+    EXPECT_EQ(part.firstRowUnlikeWholeRedraw(), -1);
+    ASSERT_FALSE(part.lastFrameSkipped());
+    ASSERT_FALSE(part.lastFrameWhole());
+    EXPECT_EQ(part.lastDamage().empty(), c.hidden);
+  }
+}
+
 // The whole game played with redrawing in place: the menu's demonstration, the levels screen, a
 // level dragged and solved with its popup, and the figure creator; every frame is checked
 // against the same frame drawn whole.
 class CheckedGame {
  public:
-  CheckedGame(int w, int h) {
+  // asked: whether the player was asked for a language already (else the sheet opens first).
+  CheckedGame(int w, int h, bool asked = true) {
     HeadlessOptions o;
     o.graphics = makeCairoGraphics;
     o.assets = ZERINDEL_TEST_ASSETS;
     o.os = "linux";
     o.windowW = w, o.windowH = h;
     driver = std::make_unique<HeadlessDriver>(o, registerScreens, "");
-    driver->storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
+    if (asked) driver->storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
   }
   CairoGraphics& cairo() { return dynamic_cast<CairoGraphics&>(driver->graphics()); }
   // Runs a step, then frames one at a time, checking each.
@@ -192,7 +231,7 @@ TEST(PartialRedraw, AScriptedPlayLooksExactlyAsFullRedrawsWould) {
   games.step([](HeadlessDriver& d) { d.runtime().startRoom("Room_Levels"); }, 30);
   games.step(
       [](HeadlessDriver& d) {
-        d.runtime().level = 3;
+        d.runtime().game().level = 3;
         d.runtime().startRoom("Room_Game");
       },
       Game_ChooseNode::kGuardFrames + 20);
@@ -234,6 +273,32 @@ TEST(PartialRedraw, AScriptedPlayLooksExactlyAsFullRedrawsWould) {
   EXPECT_GT(games.compared, 500);
   // Most of a game's frames change in a few places.
   EXPECT_GT(games.partials, games.drawn / 3);
+}
+
+TEST(PartialRedraw, TheLanguageSheetHidesMostOfTheDemonstrationBehindIt) {
+  // The first start, where the language sheet stands over the menu while its demonstration
+  // plays, beside a later start, where the same demonstration plays in the open.
+  long long hiddenArea = 0, openArea = 0;
+  int changedBehind = 0;  // frames of the first start whose drawing changed
+  for (bool asked : {false, true}) {
+    CheckedGame g(360, 640, asked);  // one game at a time: a game's runtime is the process's
+    g.step([](HeadlessDriver& d) { d.runtime().startRoom("Room_Menu"); }, 240);
+    ASSERT_EQ(g.driver->runtime().count<Translator_Popup>(), asked ? 0 : 1);
+    long long& area = asked ? openArea : hiddenArea;
+    for (int f = 0; f < 240; ++f) {
+      g.step([](HeadlessDriver&) {}, 1);
+      CairoGraphics& c = g.cairo();
+      if (c.lastFrameSkipped()) continue;
+      if (!asked) ++changedBehind;
+      if (c.lastFrameWhole()) continue;  // a new figure of the demonstration, say
+      for (const DamageRect& d : c.lastDamage()) area += d.area();
+    }
+  }
+  // The demonstration plays behind the sheet, but what moves behind its opaque middle is not
+  // redrawn (every frame is still checked against a full redraw).
+  EXPECT_GT(changedBehind, 120);
+  EXPECT_GT(openArea, 0);
+  EXPECT_LT(hiddenArea * 3, openArea);
 }
 
 }  // namespace

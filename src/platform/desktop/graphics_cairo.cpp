@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxImageSide = 16384;
 constexpr double kMaxCacheSide = 4096;  // the largest sprite rendering kept
 // The sprite renderings kept, in frames' worth of bytes, within a floor and a ceiling: the
 // least recently used go first beyond it. A small window needs small renderings.
@@ -56,10 +55,6 @@ bool finite(std::initializer_list<double> values) {
 
 std::uint32_t tintKey(Color c) {
   return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-}
-
-double fontSize(Font f) {
-  return f == Font::Font_50 ? 50 : 30;
 }
 
 bool fontRegistered = false;  // fontconfig's application fonts belong to the process
@@ -105,7 +100,7 @@ std::size_t CairoGraphics::LayoutKeyHash::operator()(const LayoutKey& k) const {
 }
 
 CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
-    : log_(log),
+    : SpriteGraphicsState(log),
       spriteCache_(kMinCacheBytes),
       spriteRepeats_(kRepeatFrames),
       shapes_(kMinShapeBytes),
@@ -131,7 +126,7 @@ CairoGraphics::CairoGraphics(std::filesystem::path assets, Log* log)
   }
   for (const VectorSpriteArt& art : builtinSprites())
     registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw, art.slice);
-  for (const VectorSpriteArt& art : svgSprites(log_))
+  for (const VectorSpriteArt& art : svgSprites(log))
     registerVectorSprite(art.name, art.w, art.h, art.originX, art.originY, art.frames, art.draw, art.slice);
 }
 
@@ -166,47 +161,38 @@ void CairoGraphics::registerFont(const std::filesystem::path& assets) {
   fontRegistered = true;
 }
 
-void CairoGraphics::say(const std::string& text) const {
-  if (log_) log_->line(text);
-}
-
 // --- frame and spaces -------------------------------------------------------------------------
 
-void CairoGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
+void CairoGraphics::targetsDropped() {
+  for (Target& t : targets_)
+    if (t.cr) cairo_destroy(t.cr);
+  targets_.clear();
+}
+
+void CairoGraphics::frameBegun(bool resized) {
   if (frameCr_) {
     cairo_destroy(frameCr_);
     frameCr_ = nullptr;
   }
-  if (!targets_.empty()) {
-    say("graphics: a new frame began with image targets still set; they are reset");
-    for (Target& t : targets_)
-      if (t.cr) cairo_destroy(t.cr);
-    targets_.clear();
-  }
-  windowW = std::clamp(windowW, 1, kMaxImageSide);
-  windowH = std::clamp(windowH, 1, kMaxImageSide);
-  if (windowW != windowW_ || windowH != windowH_) {
-    const double frameBytes = 4.0 * windowW * windowH;
+  if (resized) {
+    const double frameBytes = 4.0 * windowWidth() * windowHeight();
     auto bound = [&](double frames, std::size_t least, std::size_t most) {
       return std::clamp(static_cast<std::size_t>(frames * frameBytes), least, most);
     };
     spriteCache_.setLimit(bound(kCacheFrames, kMinCacheBytes, kMaxCacheBytes));
     shapes_.setLimit(bound(kShapeFrames, kMinShapeBytes, kMaxShapeBytes));
   }
-  windowW_ = windowW;
-  windowH_ = windowH;
-  camera_ = camera;
-  inFrame_ = true;
   commands_.clear();
-  header_ = {camera_, windowW_, windowH_, generation_};
+  header_ = {camera(), windowWidth(), windowHeight(), generation_};
   // The space in force carries over from the last frame.
   submit(spaceCommand());
 }
 
 void CairoGraphics::drawFrameNow(bool overLast) {
-  if (!inFrame_ || frameCr_) return;
+  if (!inFrame() || frameCr_) return;
   auto fits = [&](cairo_surface_t* s) {
-    return s && cairo_image_surface_get_width(s) == windowW_ && cairo_image_surface_get_height(s) == windowH_;
+    return s && cairo_image_surface_get_width(s) == windowWidth() &&
+           cairo_image_surface_get_height(s) == windowHeight();
   };
   // At the end of a frame the last one is drawn over: one frame's worth of memory to touch.
   // Drawn mid-frame, the last finished frame must stay as it is until this one ends.
@@ -215,7 +201,7 @@ void CairoGraphics::drawFrameNow(bool overLast) {
   } else {
     if (!fits(current_)) {
       if (current_) cairo_surface_destroy(current_);
-      current_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowW_, windowH_);
+      current_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowWidth(), windowHeight());
     }
     drawing_ = current_;
   }
@@ -230,15 +216,21 @@ void CairoGraphics::drawFrameNow(bool overLast) {
     cairo_paint(frameCr_);
     cairo_set_operator(frameCr_, CAIRO_OPERATOR_OVER);
   }
-  for (const Command& c : commands_) execute(frameCr_, c);
+  // Redrawn in part, a command that cannot reach the changed places is not drawn at all: it
+  // would paint nothing there, and text, masks and sprite look-ups cost even when clipped away.
+  const Command* space = nullptr;
+  for (const Command& c : commands_) {
+    if (c.op == Op::Space) space = &c;
+    if (clipping_ && space && c.op != Op::Space && !reachesDamage(*space, c)) continue;
+    execute(frameCr_, c);
+  }
 }
 
-void CairoGraphics::endFrame() {
-  if (!inFrame_) return;
+bool CairoGraphics::finishFrame() {
   // The header holds the generation the frame began with, so a frame that changed an image or
   // a sprite as it went never equals the next one.
-  lastSkipped_ = !frameCr_ && finished_ && header_ == lastHeader_ && commands_ == lastCommands_;
-  if (!lastSkipped_) {
+  const bool skipped = !frameCr_ && finished_ && header_ == lastHeader_ && commands_ == lastCommands_;
+  if (!skipped) {
     // A frame drawn as it went is new everywhere; otherwise only where its drawing differs.
     damageWhole_ = true;
     damage_.clear();
@@ -259,17 +251,16 @@ void CairoGraphics::endFrame() {
         drawing_ = finished_;
       }
     }
-    ++framesDrawn_;
   }
-  inFrame_ = false;
   std::swap(commands_, lastCommands_);
   lastHeader_ = header_;
+  return !skipped;
 }
 
 int CairoGraphics::firstRowUnlikeWholeRedraw() {
   const unsigned char* shown = frameData();
-  if (!shown || inFrame_) return -1;
-  cairo_surface_t* again = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowW_, windowH_);
+  if (!shown || inFrame()) return -1;
+  cairo_surface_t* again = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, windowWidth(), windowHeight());
   cairo_t* c = cairo_create(again);
   auto first = std::find_if(lastCommands_.begin(), lastCommands_.end(),
                             [](const Command& k) { return k.op != Op::Space; });
@@ -285,9 +276,9 @@ int CairoGraphics::firstRowUnlikeWholeRedraw() {
   int row = -1;
   const unsigned char* data = cairo_image_surface_get_data(again);
   const int stride = cairo_image_surface_get_stride(again);
-  for (int y = 0; y < windowH_ && row < 0; ++y)
-    if (std::memcmp(data + y * stride, shown + y * frameStride(), static_cast<std::size_t>(windowW_) * 4) !=
-        0)
+  for (int y = 0; y < windowHeight() && row < 0; ++y)
+    if (std::memcmp(data + y * stride, shown + y * frameStride(),
+                    static_cast<std::size_t>(windowWidth()) * 4) != 0)
       row = y;
   cairo_surface_destroy(again);
   return row;
@@ -314,8 +305,8 @@ bool CairoGraphics::spaceTransform(const Command& space, cairo_matrix_t& m, std:
   clip.reset();
   const auto& v = space.v;
   if (static_cast<DrawSpace>(space.b) == DrawSpace::World) {
-    const Rect& cv = camera_.view;
-    const Rect& p = camera_.port;
+    const Rect& cv = camera().view;
+    const Rect& p = camera().port;
     if (!finite({cv.x, cv.y, cv.w, cv.h, p.x, p.y, p.w, p.h}) || cv.w == 0 || cv.h == 0 || p.w == 0 ||
         p.h == 0) {
       if (speak) say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
@@ -337,44 +328,11 @@ bool CairoGraphics::spaceTransform(const Command& space, cairo_matrix_t& m, std:
       cairo_matrix_init_translate(&m, v[2], v[3]);
       cairo_matrix_scale(&m, v[4] / v[0], v[5] / v[1]);
     } else {
-      cairo_matrix_init_scale(&m, windowW_ / v[0], windowH_ / v[1]);
+      cairo_matrix_init_scale(&m, windowWidth() / v[0], windowHeight() / v[1]);
     }
   }
   // Image space without a target image: window pixels.
   return true;
-}
-
-void CairoGraphics::setWorldZoom(double scale, double cx, double cy) {
-  if (!finite({scale, cx, cy}) || scale <= 0) scale = 1, cx = 0, cy = 0;
-  if (scale == 1) cx = cy = 0;
-  if (scale == zoom_ && cx == zoomX_ && cy == zoomY_) return;
-  zoom_ = scale, zoomX_ = cx, zoomY_ = cy;
-  if (frameSpace_ == DrawSpace::World && targets_.empty()) submit(spaceCommand());
-}
-
-void CairoGraphics::setSpace(DrawSpace space) {
-  frameSpace_ = space;
-  if (targets_.empty()) submit(spaceCommand());
-}
-
-DrawSpace CairoGraphics::space() const {
-  return targets_.empty() ? frameSpace_ : DrawSpace::Image;
-}
-
-void CairoGraphics::setGuiSize(double w, double h) {
-  if (!finite({w, h}) || w <= 0 || h <= 0) {
-    say("graphics: ignored a GUI size that is not positive");
-    return;
-  }
-  guiW_ = w;
-  guiH_ = h;
-  if (frameSpace_ == DrawSpace::Gui && targets_.empty()) submit(spaceCommand());
-}
-
-void CairoGraphics::setGuiPort(std::optional<Rect> port) {
-  if (port && (!finite({port->x, port->y, port->w, port->h}) || port->w <= 0 || port->h <= 0)) port.reset();
-  guiPort_ = port;
-  if (frameSpace_ == DrawSpace::Gui && targets_.empty()) submit(spaceCommand());
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -393,13 +351,16 @@ CairoGraphics::Command CairoGraphics::spaceCommand() const {
   // The GUI size and port matter to the GUI space alone; elsewhere they must not tell frames
   // apart.
   Command c = command(Op::Space, colors_basic::white, 1);
-  c.b = static_cast<std::uint8_t>(frameSpace_);
-  if (frameSpace_ == DrawSpace::World && zoom_ != 1) c.v = {zoom_, zoomX_, zoomY_, 0, 0, 0};
-  if (frameSpace_ == DrawSpace::Gui) {
-    c.v = {guiW_, guiH_, 0, 0, 0, 0};
-    if (guiPort_) {
+  const DrawSpace space = frameSpace();
+  const WorldZoom& zoom = worldZoom();
+  c.b = static_cast<std::uint8_t>(space);
+  if (space == DrawSpace::World && zoom.scale != 1) c.v = {zoom.scale, zoom.x, zoom.y, 0, 0, 0};
+  if (space == DrawSpace::Gui) {
+    const double gw = guiWidth(), gh = guiHeight();
+    c.v = {gw, gh, 0, 0, 0, 0};
+    if (const std::optional<Rect> port = guiPort()) {
       c.a = 1;
-      c.v = {guiW_, guiH_, guiPort_->x, guiPort_->y, guiPort_->w, guiPort_->h};
+      c.v = {gw, gh, port->x, port->y, port->w, port->h};
     }
   }
   return c;
@@ -414,7 +375,7 @@ void CairoGraphics::submit(Command&& c) {
     }
     return;
   }
-  if (!inFrame_) return;  // no frame to draw into
+  if (!inFrame()) return;  // no frame to draw into
   commands_.push_back(std::move(c));
   if (frameCr_) execute(frameCr_, commands_.back());
 }
@@ -532,11 +493,6 @@ void CairoGraphics::execute(cairo_t* c, const Command& cmd) {
 }
 
 // --- state and primitives ---------------------------------------------------------------------
-
-void CairoGraphics::setAlpha(double a) {
-  if (std::isnan(a)) return;
-  alpha_ = std::clamp(a, 0.0, 1.0);
-}
 
 void CairoGraphics::clear(Color col, double alpha) {
   if (std::isnan(alpha)) return;
@@ -673,7 +629,7 @@ void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
   };
   ShapeCache::Entry* kept = shapes_.find(key);
   cairo_set_source_rgba(c, cmd.color.r / 255.0, cmd.color.g / 255.0, cmd.color.b / 255.0, cmd.alpha);
-  if (!kept && !shapeRepeats_.again(key, framesDrawn_)) {
+  if (!kept && !shapeRepeats_.again(key, framesDrawn())) {
     cairo_surface_t* once = makeMask();  // seen for the first time in a while: not kept
     cairo_mask_surface(c, once, ix, iy);
     cairo_surface_destroy(once);
@@ -696,18 +652,18 @@ void CairoGraphics::rasterShape(cairo_t* c, const Command& cmd) {
 
 void CairoGraphics::line(double x1, double y1, double x2, double y2, double width) {
   if (!finite({x1, y1, x2, y2, width}) || width <= 0) return;
-  submit(command(Op::Line, color_, alpha_, {x1, y1, x2, y2, width}));
+  submit(command(Op::Line, color(), alpha(), {x1, y1, x2, y2, width}));
 }
 
 void CairoGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
   if (!finite({x1, y1, x2, y2, headSize, width}) || std::hypot(x2 - x1, y2 - y1) <= 0) return;
-  submit(command(Op::Arrow, color_, alpha_, {x1, y1, x2, y2, headSize, width}));
+  submit(command(Op::Arrow, color(), alpha(), {x1, y1, x2, y2, headSize, width}));
 }
 
 void CairoGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
   if (!finite({x, y, r, outlineWidth}) || r <= 0) return;
   if (outline && outlineWidth <= 0) return;
-  Command c = command(Op::Circle, color_, alpha_, {x, y, r, 0, outlineWidth});
+  Command c = command(Op::Circle, color(), alpha(), {x, y, r, 0, outlineWidth});
   c.a = outline;
   submit(std::move(c));
 }
@@ -717,7 +673,7 @@ void CairoGraphics::rectangle(double x1, double y1, double x2, double y2, bool o
   if (outline && outlineWidth <= 0) return;
   const double l = std::min(x1, x2), t = std::min(y1, y2);
   Command c =
-      command(Op::Rectangle, color_, alpha_, {l, t, std::abs(x2 - x1), std::abs(y2 - y1), outlineWidth});
+      command(Op::Rectangle, color(), alpha(), {l, t, std::abs(x2 - x1), std::abs(y2 - y1), outlineWidth});
   c.a = outline;
   submit(std::move(c));
 }
@@ -752,28 +708,6 @@ CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) {
 
 const CairoGraphics::SpriteEntry* CairoGraphics::entry(SpriteId s) const {
   return sprites_.find(s);
-}
-
-SpriteId CairoGraphics::sprite(std::string_view name) {
-  if (SpriteId id = sprites_.byName(name)) return id;
-  say("graphics: there is no sprite named " + std::string(name));
-  return 0;
-}
-
-int CairoGraphics::spriteFrames(SpriteId s) const {
-  return sprites_.frames(s);
-}
-double CairoGraphics::spriteWidth(SpriteId s) const {
-  return sprites_.width(s);
-}
-double CairoGraphics::spriteHeight(SpriteId s) const {
-  return sprites_.height(s);
-}
-double CairoGraphics::spriteOriginX(SpriteId s) const {
-  return sprites_.originX(s);
-}
-double CairoGraphics::spriteOriginY(SpriteId s) const {
-  return sprites_.originY(s);
 }
 
 cairo_surface_t* CairoGraphics::renderFrame(const SpriteEntry& e, int frame, double scale) const {
@@ -894,6 +828,7 @@ void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int 
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
+  std::erase_if(interiors_, [s](const auto& kv) { return kv.first.first == s; });
   spriteCache_.eraseIf([s](const CacheKey& k) { return k.sprite == s; });
   spriteRepeats_.forgetIf([s](const CacheKey& k) { return k.sprite == s; });
   sliceRepeats_.forgetIf([s](const SliceKey& k) { return k.sprite == s; });
@@ -915,7 +850,7 @@ cairo_surface_t* CairoGraphics::slicedFrame(SpriteId s, int frame, Color tint, i
   if (!e) return nullptr;
   const SliceKey key{s, frame, w, h, tintKey(tint)};
   if (auto it = sliced_.find(key); it != sliced_.end()) return it->second;
-  owned = !sliceRepeats_.again(key, framesDrawn_);
+  owned = !sliceRepeats_.again(key, framesDrawn());
   const int bucket = std::clamp(
       static_cast<int>(std::ceil(std::log2(scale) * kBucketsPerOctave - 1e-6)),
       static_cast<int>(-8 * kBucketsPerOctave),
@@ -1079,7 +1014,7 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
     const double shiftY = iy - 1 + (top - iy) - double(py) / kPhaseSteps;
     const int w = static_cast<int>(std::ceil(double(px) / kPhaseSteps + devW)) + 2;
     const int h = static_cast<int>(std::ceil(double(py) / kPhaseSteps + devH)) + 2;
-    if (!placed && !spriteRepeats_.again(key, framesDrawn_)) {
+    if (!placed && !spriteRepeats_.again(key, framesDrawn())) {
       // Seen for the first time in a while (moving, say): placed as it would be from the
       // cache, but not kept.
       cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
@@ -1161,10 +1096,10 @@ PangoLayout* CairoGraphics::layout(std::string_view text, Font font, HAlign alig
 
 void CairoGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
   if (str.empty() || !finite({x, y})) return;
-  Command c = command(Op::Text, color_, alpha_, {x, y});
+  Command c = command(Op::Text, color(), alpha(), {x, y});
   c.a = static_cast<std::uint8_t>(font);
   c.b = static_cast<std::uint8_t>(static_cast<int>(h) | static_cast<int>(v) << 2);
-  c.frame = textShadow_ ? 1 : 0;
+  c.frame = textShadow() ? 1 : 0;
   c.text = std::string(str);
   submit(std::move(c));
 }
@@ -1177,24 +1112,19 @@ TextSize CairoGraphics::measureText(std::string_view str, Font font) {
 
 // --- off-screen images ------------------------------------------------------------------------
 
-ImageId CairoGraphics::createImage(int w, int h) {
-  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
-    say("graphics: cannot make an image of " + std::to_string(w) + " x " + std::to_string(h));
-    return 0;
-  }
+bool CairoGraphics::makeImage(ImageId id, int w, int h) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     say("graphics: cannot make an image of " + std::to_string(w) + " x " + std::to_string(h) + ": " +
         cairo_status_to_string(cairo_surface_status(s)));
     cairo_surface_destroy(s);
-    return 0;
+    return false;
   }
-  const ImageId id = nextImage_++;
   images_.emplace(id, s);
-  return id;
+  return true;
 }
 
-void CairoGraphics::freeImage(ImageId id) {
+void CairoGraphics::dropImage(ImageId id) {
   // A target being drawn into keeps its own reference until resetTarget().
   if (auto it = images_.find(id); it != images_.end()) {
     drawFrameNow();  // what the frame drew of it so far stays
@@ -1204,38 +1134,19 @@ void CairoGraphics::freeImage(ImageId id) {
   }
 }
 
-bool CairoGraphics::imageExists(ImageId id) const {
-  return images_.count(id) != 0;
-}
-
-int CairoGraphics::imageWidth(ImageId id) const {
-  auto it = images_.find(id);
-  return it == images_.end() ? 0 : cairo_image_surface_get_width(it->second);
-}
-
-int CairoGraphics::imageHeight(ImageId id) const {
-  auto it = images_.find(id);
-  return it == images_.end() ? 0 : cairo_image_surface_get_height(it->second);
-}
-
-void CairoGraphics::setTarget(ImageId id) {
-  auto it = images_.find(id);
-  if (it == images_.end()) {
-    // Still pushed, so the matching resetTarget() stays matched; the drawing goes nowhere.
-    say("graphics: drawing target " + std::to_string(id) + " is not an image; its drawing is dropped");
+void CairoGraphics::targetPushed(ImageId id, bool exists) {
+  // The drawing into a target that is not an image goes nowhere.
+  if (!exists) {
     targets_.push_back({id, nullptr});
     return;
   }
   // The frame so far may show this image as it is now.
   drawFrameNow();
-  targets_.push_back({id, cairo_create(it->second)});
+  targets_.push_back({id, cairo_create(images_.at(id))});
 }
 
-void CairoGraphics::resetTarget() {
-  if (targets_.empty()) {
-    say("graphics: resetTarget without a target");
-    return;
-  }
+void CairoGraphics::targetPopped() {
+  if (targets_.empty()) return;
   if (targets_.back().cr) {
     cairo_surface_flush(cairo_get_target(targets_.back().cr));
     cairo_destroy(targets_.back().cr);
@@ -1253,15 +1164,10 @@ void CairoGraphics::drawImage(ImageId id, double x, double y, double xscale, dou
   submit(std::move(c));
 }
 
-SpriteId CairoGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
-                                        double originY) {
+SpriteId CairoGraphics::makeSpriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                                            double originY) {
   auto it = images_.find(id);
-  if (it == images_.end() || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
-      !finite({originX, originY})) {
-    say("graphics: cannot make a sprite from image " + std::to_string(id) + " at " + std::to_string(w) +
-        " x " + std::to_string(h));
-    return 0;
-  }
+  if (it == images_.end()) return 0;
   cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* c = cairo_create(copy);
   cairo_set_source_surface(c, it->second, -x, -y);
@@ -1275,13 +1181,13 @@ SpriteId CairoGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, 
   return sprites_.put(std::move(e));
 }
 
-void CairoGraphics::freeSprite(SpriteId s) {
+void CairoGraphics::dropSprite(SpriteId s) {
   SpriteEntry* e = entry(s);
   if (!e) return;
   drawFrameNow();  // what the frame drew of it so far stays
   dropCache(s);
   if (e->pixels) cairo_surface_destroy(e->pixels);
-  sprites_.erase(s);
+  e->pixels = nullptr;
   changed();
 }
 

@@ -16,7 +16,7 @@
 
 #include "platform/core/builtin_sprites.h"
 #include "platform/core/damage.h"
-#include "platform/core/graphics.h"
+#include "platform/core/graphics_state.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_table.h"
 #include "platform/desktop/surface_cache.h"
@@ -25,6 +25,13 @@ typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
+
+// A sprite as the cairo service keeps it: vector art or a pixel copy.
+struct CairoSprite : SpriteRecord {
+  SpriteArtFn draw;                   // vector art, or
+  cairo_surface_t* pixels = nullptr;  // a pixel copy (sprites made from images)
+  double slice = 0;                   // nine slices when scaled unevenly (vector art only)
+};
 
 // Draws with cairo into a frame of the window's pixel size, text with pango. Every space maps
 // onto window pixels with one transform, so lines, text and sprites are sharp at any window size:
@@ -39,32 +46,15 @@ typedef struct _PangoFontDescription PangoFontDescription;
 // the window size, the camera and every sprite and image it can show are the same as the last
 // frame's, the frame is not rasterised again: the last finished frame stands (framesDrawn()
 // tells the host whether there is anything new to show). Drawing into an image, and changes to
-// the images and sprites themselves, always make the next frame a drawn one.
-class CairoGraphics : public Graphics {
+// the images and sprites themselves, always make the next frame a drawn one. The state every
+// service keeps (colour, spaces, images' sizes, the sprite table) is GraphicsState's.
+class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
  public:
   // assets: the asset folder (fonts/DejaVuSans.ttf is registered from it). log may be null.
   CairoGraphics(std::filesystem::path assets, Log* log);
   ~CairoGraphics() override;
   CairoGraphics(const CairoGraphics&) = delete;
   CairoGraphics& operator=(const CairoGraphics&) = delete;
-
-  void beginFrame(const Camera& camera, int windowW, int windowH) override;
-  void endFrame() override;
-  void setSpace(DrawSpace space) override;
-  DrawSpace space() const override;
-  void setGuiSize(double w, double h) override;
-  double guiWidth() const override { return guiW_; }
-  double guiHeight() const override { return guiH_; }
-  void setGuiPort(std::optional<Rect> port) override;
-  void setTextShadow(bool on) override { textShadow_ = on; }
-  void setWorldZoom(double scale, double cx, double cy) override;
-  int windowWidth() const override { return windowW_; }
-  int windowHeight() const override { return windowH_; }
-
-  void setColor(Color c) override { color_ = c; }
-  Color color() const override { return color_; }
-  void setAlpha(double a) override;
-  double alpha() const override { return alpha_; }
 
   void clear(Color c, double alpha = 1.0) override;
   void line(double x1, double y1, double x2, double y2, double width) override;
@@ -73,12 +63,6 @@ class CairoGraphics : public Graphics {
   void rectangle(double x1, double y1, double x2, double y2, bool outline,
                  double outlineWidth = 1.0) override;
 
-  SpriteId sprite(std::string_view name) override;
-  int spriteFrames(SpriteId s) const override;
-  double spriteWidth(SpriteId s) const override;
-  double spriteHeight(SpriteId s) const override;
-  double spriteOriginX(SpriteId s) const override;
-  double spriteOriginY(SpriteId s) const override;
   void drawSprite(SpriteId s, int frame, double x, double y, double xscale = 1, double yscale = 1,
                   double angle = 0, Color tint = colors_basic::white, double alpha = 1) override;
 
@@ -86,17 +70,8 @@ class CairoGraphics : public Graphics {
             VAlign v = VAlign::Top) override;
   TextSize measureText(std::string_view text, Font font) override;
 
-  ImageId createImage(int w, int h) override;
-  void freeImage(ImageId id) override;
-  bool imageExists(ImageId id) const override;
-  int imageWidth(ImageId id) const override;
-  int imageHeight(ImageId id) const override;
-  void setTarget(ImageId id) override;
-  void resetTarget() override;
   void drawImage(ImageId id, double x, double y, double xscale = 1, double yscale = 1,
                  double alpha = 1) override;
-  SpriteId spriteFromImage(ImageId id, int x, int y, int w, int h, double originX, double originY) override;
-  void freeSprite(SpriteId s) override;
   bool saveImagePng(ImageId id, const std::string& path) override;
   // One encoder thread per image: cairo's PNG writer is the slow part of a contact sheet.
   std::vector<bool> saveImagesPng(const std::vector<std::pair<ImageId, std::string>>& files) override;
@@ -117,10 +92,8 @@ class CairoGraphics : public Graphics {
   int frameWidth() const;
   int frameHeight() const;
   cairo_surface_t* frameSurface();
-  // Frames rasterised so far; a frame left as it was does not count.
-  std::uint64_t framesDrawn() const { return framesDrawn_; }
-  // Whether the last endFrame() kept the frame before it, its drawing being the same.
-  bool lastFrameSkipped() const { return lastSkipped_; }
+  // framesDrawn(): frames rasterised so far, a frame left as it was not counting;
+  // lastFrameSkipped(): the last endFrame() kept the frame before it, its drawing being the same.
   // What the last drawn frame changed against the one before it, in window pixels. The whole
   // frame is new after a first frame, a new window size or camera, a changed image or sprite,
   // or a change over most of it; otherwise only these places were redrawn (none when all that
@@ -136,16 +109,21 @@ class CairoGraphics : public Graphics {
   std::size_t cacheBytes() const { return spriteCache_.bytes(); }
   std::size_t cacheLimit() const { return spriteCache_.limit(); }
 
+ protected:
+  void frameBegun(bool resized) override;
+  bool finishFrame() override;
+  void spaceChanged() override { submit(spaceCommand()); }
+  bool makeImage(ImageId id, int w, int h) override;
+  void dropImage(ImageId id) override;
+  void targetPushed(ImageId id, bool exists) override;
+  void targetPopped() override;
+  void targetsDropped() override;
+  SpriteId makeSpriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                               double originY) override;
+  void dropSprite(SpriteId s) override;
+
  private:
-  struct SpriteEntry {
-    bool alive = false;
-    std::string name;
-    double w = 0, h = 0, originX = 0, originY = 0;
-    int frames = 1;
-    SpriteArtFn draw;                   // vector art, or
-    cairo_surface_t* pixels = nullptr;  // a pixel copy (sprites made from images)
-    double slice = 0;                   // nine slices when scaled unevenly (vector art only)
-  };
+  using SpriteEntry = CairoSprite;
   struct SliceKey {
     SpriteId sprite;
     int frame, w, h;
@@ -232,11 +210,19 @@ class CairoGraphics : public Graphics {
   // Where a drawing command can touch the window, drawn in that space; false when that is not
   // known (a clear: everything).
   bool deviceBounds(const Command& space, const Command& c, DamageRect& out);
+  // A box of window pixels the command surely paints fully opaque, whatever lies below: a
+  // changed place under it, with the commands from it on unchanged, shows what it showed.
+  bool opaqueBox(const Command& space, const Command& c, DamageRect& out);
+  // The part of a vector sprite's frame that is fully opaque, in sprite units around its
+  // middle (x1, y1, x2, y2), found once from a rendering; none when its middle is not opaque.
+  const std::optional<std::array<double, 4>>& opaqueInterior(SpriteId s, int frame);
+  // Whether a drawing command can paint inside damage_ (with the margin its antialiasing and
+  // placing may take); true when its reach is not known.
+  bool reachesDamage(const Command& space, const Command& c);
   // Compares this frame's commands with the last one's: fills damage_ and damageWhole_.
   void findDamage();
   // While a frame is redrawn in its damaged places only, every clip starts from them.
   void clipToDamage(cairo_t* c) const;
-  void say(const std::string& text) const;
   SpriteEntry* entry(SpriteId s);
   const SpriteEntry* entry(SpriteId s) const;
 
@@ -279,42 +265,26 @@ class CairoGraphics : public Graphics {
   PangoLayout* layout(std::string_view text, Font font, HAlign align);
   void registerFont(const std::filesystem::path& assets);
 
-  Log* log_ = nullptr;
-  Camera camera_;
-  int windowW_ = 0, windowH_ = 0;
-  double guiW_ = 1080, guiH_ = 1920;
-  std::optional<Rect> guiPort_;
-  DrawSpace frameSpace_ = DrawSpace::World;
-  bool textShadow_ = false;
-  double zoom_ = 1, zoomX_ = 0, zoomY_ = 0;  // the world space's zoom
-  Color color_ = colors_basic::white;
-  double alpha_ = 1;
-
   cairo_surface_t* current_ = nullptr;   // a frame drawn while the last one must stay
   cairo_surface_t* finished_ = nullptr;  // the last finished frame
-  bool inFrame_ = false;                 // between beginFrame and endFrame
   cairo_surface_t* drawing_ = nullptr;   // which of the two the frame is drawn into
   cairo_t* frameCr_ = nullptr;           // while the frame is drawn as it goes
-  std::vector<Target> targets_;
+  std::vector<Target> targets_;          // as the state's targets, each with its cairo context
 
   std::vector<Command> commands_, lastCommands_;
   FrameHeader header_, lastHeader_;
-  bool lastSkipped_ = false;
   bool partial_ = true;
   bool damageWhole_ = true;
   bool clipping_ = false;  // the frame is being redrawn inside damage_ only
   std::vector<DamageRect> damage_;
   std::uint64_t generation_ = 0;
-  std::uint64_t framesDrawn_ = 0;
 
-  std::map<ImageId, cairo_surface_t*> images_;
-  ImageId nextImage_ = 1;
-
-  SpriteTable<SpriteEntry> sprites_;
+  std::map<ImageId, cairo_surface_t*> images_;  // the images' pixels
   SpriteCache spriteCache_;
   RepeatFilter<CacheKey, CacheKeyHash> spriteRepeats_;
   ShapeCache shapes_;
   RepeatFilter<ShapeKey, ShapeKeyHash> shapeRepeats_;
+  std::map<std::pair<SpriteId, int>, std::optional<std::array<double, 4>>> interiors_;
   std::map<SliceKey, cairo_surface_t*> sliced_;
   std::size_t slicedBytes_ = 0;
   RepeatFilter<SliceKey, SliceKeyHash> sliceRepeats_;

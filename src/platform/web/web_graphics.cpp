@@ -64,14 +64,8 @@ EM_JS(int, zg_save_png, (int kind, int id, const char* name), { return Module.zg
 
 namespace {
 
-constexpr int kMaxImageSide = 16384;
-
 bool finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-int fontSize(Font f) {
-  return f == Font::Font_50 ? 50 : 30;
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -81,12 +75,12 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-WebGraphics::WebGraphics(Log* log) : log_(log) {
+WebGraphics::WebGraphics(Log* log) : SpriteGraphicsState(log) {
   for (const SpriteShape& s : builtinSpriteShapes())
     registerPageSprite(s.name, s.w, s.h, s.originX, s.originY, s.frames, s.slice);
   // The converted art goes to the page once; it builds its paths from it and draws them at
   // whatever scale a sprite is shown.
-  for (const SvgSpriteArt& sprite : svgSpriteArt(log_)) {
+  for (const SvgSpriteArt& sprite : svgSpriteArt(log)) {
     const SvgSpriteEntry& e = sprite.entry;
     const SpriteId id = registerPageSprite(e.name, e.w, e.h, e.originX, e.originY, e.frames);
     for (int f = 0; f < e.frames && id; ++f) {
@@ -96,17 +90,13 @@ WebGraphics::WebGraphics(Log* log) : log_(log) {
   }
 }
 
-void WebGraphics::say(const std::string& text) const {
-  if (log_) log_->line(text);
-}
-
 SpriteId WebGraphics::registerPageSprite(const std::string& name, double w, double h, double originX,
                                          double originY, int frames, double slice) {
   if (!finite({w, h, originX, originY}) || w <= 0 || h <= 0 || frames < 1) {
     say("graphics: sprite " + name + " has a bad size or frame count; not registered");
     return 0;
   }
-  const SpriteId id = sprites_.put(SpriteInfo{true, name, w, h, originX, originY, frames});
+  const SpriteId id = sprites_.put(SpriteRecord{true, name, w, h, originX, originY, frames});
   changed();
   slice = std::isfinite(slice) ? std::clamp(slice, 0.0, std::min(w, h) / 2) : 0;
   zg_define_sprite(id, name.c_str(), w, h, frames, slice);
@@ -115,17 +105,10 @@ SpriteId WebGraphics::registerPageSprite(const std::string& name, double w, doub
 
 // --- frame and spaces -------------------------------------------------------------------------
 
-void WebGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
-  if (!targets_.empty()) {
-    say("graphics: a new frame began with image targets still set; they are reset");
-    targets_.clear();
-  }
-  camera_ = camera;
-  windowW_ = std::clamp(windowW, 1, kMaxImageSide);
-  windowH_ = std::clamp(windowH, 1, kMaxImageSide);
-  const Rect& v = camera.view;
-  const Rect& p = camera.port;
-  const double ww = windowW_, wh = windowH_;
+void WebGraphics::frameBegun(bool) {
+  const Rect& v = camera().view;
+  const Rect& p = camera().port;
+  const double ww = windowWidth(), wh = windowHeight();
   if (!finite({v.x, v.y, v.w, v.h, p.x, p.y, p.w, p.h}) || v.w == 0 || v.h == 0 || p.w == 0 || p.h == 0) {
     say("graphics: the camera has an empty view or port; world drawing goes to window pixels");
     start_.v = {0, 0, ww, wh, 0, 0, ww, wh, ww, wh};
@@ -134,17 +117,13 @@ void WebGraphics::beginFrame(const Camera& camera, int windowW, int windowH) {
   }
   start_.generation = generation_;
   calls_.clear();
-  inFrame_ = true;
   sending_ = false;
-  framed_ = true;
   applySpace();
 }
 
-void WebGraphics::endFrame() {
-  if (!inFrame_) return;
-  inFrame_ = false;
-  lastSkipped_ = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
-  if (!lastSkipped_) {
+bool WebGraphics::finishFrame() {
+  const bool skipped = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
+  if (!skipped) {
     damage_.clear();
     if (!sending_) {
       // A frame like the last one but in a few places is drawn there alone.
@@ -162,16 +141,16 @@ void WebGraphics::endFrame() {
       for (const Call& c : calls_) send(c);
     }
     zg_end_frame();
-    ++framesDrawn_;
   }
   sending_ = false;
   std::swap(calls_, lastCalls_);
   lastStart_ = start_;
   haveLast_ = true;
+  return !skipped;
 }
 
 void WebGraphics::redrawLastWhole() {
-  if (!haveLast_ || inFrame_) return;
+  if (!haveLast_ || inFrame()) return;
   const auto& v = lastStart_.v;
   zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
                  static_cast<int>(v[9]));
@@ -181,7 +160,7 @@ void WebGraphics::redrawLastWhole() {
 
 void WebGraphics::changed() {
   ++generation_;
-  if (!inFrame_ || sending_) return;
+  if (!inFrame() || sending_) return;
   const auto& v = start_.v;
   zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
                  static_cast<int>(v[9]));
@@ -192,13 +171,13 @@ void WebGraphics::changed() {
 void WebGraphics::submit(Call c) {
   // Drawing into an image happens at once: the image may be drawn or saved before the frame
   // ends, and what it shows from then on is new.
-  if (!targets_.empty()) {
+  if (drawingIntoImage()) {
     if (c.op != Call::Op::Space) ++generation_;
     send(c);
     return;
   }
-  if (inFrame_ && sending_) send(c);
-  if (inFrame_)
+  if (inFrame() && sending_) send(c);
+  if (inFrame())
     calls_.push_back(std::move(c));
   else
     send(c);
@@ -239,43 +218,11 @@ void WebGraphics::send(const Call& c) {
 }
 
 void WebGraphics::applySpace() {
-  const Rect p = guiPort_.value_or(Rect{});
-  submit(Call(Call::Op::Space, {double(static_cast<int>(space_)), guiW_, guiH_, guiPort_ ? 1.0 : 0.0, p.x,
-                                p.y, p.w, p.h, zoom_, zoomX_, zoomY_}));
-}
-
-void WebGraphics::setGuiPort(std::optional<Rect> port) {
-  if (port && (!finite({port->x, port->y, port->w, port->h}) || port->w <= 0 || port->h <= 0)) port.reset();
-  guiPort_ = port;
-  if (space_ == DrawSpace::Gui && targets_.empty()) applySpace();
-}
-
-void WebGraphics::setWorldZoom(double scale, double cx, double cy) {
-  if (!finite({scale, cx, cy}) || scale <= 0) scale = 1, cx = 0, cy = 0;
-  if (scale == 1) cx = cy = 0;
-  if (scale == zoom_ && cx == zoomX_ && cy == zoomY_) return;
-  zoom_ = scale, zoomX_ = cx, zoomY_ = cy;
-  if (space_ == DrawSpace::World && targets_.empty()) applySpace();
-}
-
-void WebGraphics::setSpace(DrawSpace space) {
-  space_ = space;
-  if (targets_.empty()) applySpace();
-}
-
-void WebGraphics::setGuiSize(double w, double h) {
-  if (!finite({w, h}) || w <= 0 || h <= 0) {
-    say("graphics: ignored a GUI size that is not positive");
-    return;
-  }
-  guiW_ = w;
-  guiH_ = h;
-  if (space_ == DrawSpace::Gui && targets_.empty()) applySpace();
-}
-
-void WebGraphics::setAlpha(double a) {
-  if (std::isnan(a)) return;
-  alpha_ = std::clamp(a, 0.0, 1.0);
+  const std::optional<Rect> port = guiPort();
+  const Rect p = port.value_or(Rect{});
+  const WorldZoom& z = worldZoom();
+  submit(Call(Call::Op::Space, {double(static_cast<int>(frameSpace())), guiWidth(), guiHeight(),
+                                port ? 1.0 : 0.0, p.x, p.y, p.w, p.h, z.scale, z.x, z.y}));
 }
 
 // --- primitives -------------------------------------------------------------------------------
@@ -288,21 +235,21 @@ void WebGraphics::clear(Color c, double alpha) {
 void WebGraphics::line(double x1, double y1, double x2, double y2, double width) {
   if (!finite({x1, y1, x2, y2, width}) || width <= 0) return;
   submit(Call(Call::Op::Line,
-              {x1, y1, x2, y2, width, double(color_.r), double(color_.g), double(color_.b), alpha_}));
+              {x1, y1, x2, y2, width, double(color().r), double(color().g), double(color().b), alpha()}));
 }
 
 void WebGraphics::arrow(double x1, double y1, double x2, double y2, double headSize, double width) {
   if (!finite({x1, y1, x2, y2, headSize, width})) return;
   if (std::hypot(x2 - x1, y2 - y1) <= 0) return;
-  submit(Call(Call::Op::Arrow, {x1, y1, x2, y2, headSize, width, double(color_.r), double(color_.g),
-                                double(color_.b), alpha_}));
+  submit(Call(Call::Op::Arrow, {x1, y1, x2, y2, headSize, width, double(color().r), double(color().g),
+                                double(color().b), alpha()}));
 }
 
 void WebGraphics::circle(double x, double y, double r, bool outline, double outlineWidth) {
   if (!finite({x, y, r, outlineWidth}) || r <= 0) return;
   if (outline && outlineWidth <= 0) return;
-  submit(Call(Call::Op::Circle, {x, y, r, outline ? 1.0 : 0.0, outlineWidth, double(color_.r),
-                                 double(color_.g), double(color_.b), alpha_}));
+  submit(Call(Call::Op::Circle, {x, y, r, outline ? 1.0 : 0.0, outlineWidth, double(color().r),
+                                 double(color().g), double(color().b), alpha()}));
 }
 
 void WebGraphics::rectangle(double x1, double y1, double x2, double y2, bool outline, double outlineWidth) {
@@ -310,20 +257,14 @@ void WebGraphics::rectangle(double x1, double y1, double x2, double y2, bool out
   if (outline && outlineWidth <= 0) return;
   submit(Call(Call::Op::Rectangle,
               {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), outline ? 1.0 : 0.0,
-               outlineWidth, double(color_.r), double(color_.g), double(color_.b), alpha_}));
+               outlineWidth, double(color().r), double(color().g), double(color().b), alpha()}));
 }
 
 // --- sprites ----------------------------------------------------------------------------------
 
-SpriteId WebGraphics::sprite(std::string_view name) {
-  if (SpriteId id = sprites_.byName(name)) return id;
-  say("graphics: there is no sprite named " + std::string(name));
-  return 0;
-}
-
 void WebGraphics::drawSprite(SpriteId s, int frame, double x, double y, double xscale, double yscale,
                              double angle, Color tint, double alpha) {
-  const SpriteInfo* e = sprites_.find(s);
+  const SpriteRecord* e = sprites_.find(s);
   if (!e || !finite({x, y, xscale, yscale, angle, alpha})) return;
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
   frame = ((frame % e->frames) + e->frames) % e->frames;
@@ -337,95 +278,60 @@ void WebGraphics::drawSprite(SpriteId s, int frame, double x, double y, double x
 void WebGraphics::text(double x, double y, std::string_view str, Font font, HAlign h, VAlign v) {
   if (str.empty() || !finite({x, y})) return;
   submit(Call(Call::Op::Text,
-              {x, y, double(fontSize(font)), double(static_cast<int>(h)), double(static_cast<int>(v)),
-               double(color_.r), double(color_.g), double(color_.b), alpha_, textShadow_ ? 1.0 : 0.0},
+              {x, y, fontSize(font), double(static_cast<int>(h)), double(static_cast<int>(v)),
+               double(color().r), double(color().g), double(color().b), alpha(), textShadow() ? 1.0 : 0.0},
               std::string(str)));
 }
 
 TextSize WebGraphics::measureText(std::string_view str, Font font) {
   const std::string s(str);
-  return {zg_text_width(s.c_str(), fontSize(font)), zg_text_height(s.c_str(), fontSize(font))};
+  const int size = static_cast<int>(fontSize(font));
+  return {zg_text_width(s.c_str(), size), zg_text_height(s.c_str(), size)};
 }
 
 // --- off-screen images ------------------------------------------------------------------------
 
-ImageId WebGraphics::createImage(int w, int h) {
-  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
-    say("graphics: cannot make an image of " + std::to_string(w) + " x " + std::to_string(h));
-    return 0;
-  }
-  const ImageId id = nextImage_++;
-  images_.emplace(id, Size{w, h});
+bool WebGraphics::makeImage(ImageId id, int w, int h) {
   zg_create_image(id, w, h);
   ++generation_;
-  return id;
+  return true;
 }
 
-void WebGraphics::freeImage(ImageId id) {
-  if (!images_.count(id)) return;
+void WebGraphics::dropImage(ImageId id) {
   changed();
-  images_.erase(id);
   zg_free_image(id);
 }
 
-int WebGraphics::imageWidth(ImageId id) const {
-  auto it = images_.find(id);
-  return it == images_.end() ? 0 : it->second.w;
-}
-
-int WebGraphics::imageHeight(ImageId id) const {
-  auto it = images_.find(id);
-  return it == images_.end() ? 0 : it->second.h;
-}
-
-void WebGraphics::setTarget(ImageId id) {
-  // Pushed even when there is no such image, so the matching resetTarget() stays matched; the
-  // page then drops that drawing.
-  if (!imageExists(id))
-    say("graphics: drawing target " + std::to_string(id) + " is not an image; its drawing is dropped");
-  // The frame so far may show this image as it is now.
+void WebGraphics::targetPushed(ImageId id, bool exists) {
+  // The frame so far may show this image as it is now; the page drops drawing into target 0.
   changed();
-  targets_.push_back(id);
-  zg_target(imageExists(id) ? id : 0);
+  zg_target(exists ? id : 0);
 }
 
-void WebGraphics::resetTarget() {
-  if (targets_.empty()) {
-    say("graphics: resetTarget without a target");
-    return;
-  }
-  targets_.pop_back();
+void WebGraphics::targetPopped() {
   zg_reset_target();
 }
 
 void WebGraphics::drawImage(ImageId id, double x, double y, double xscale, double yscale, double alpha) {
   if (!imageExists(id) || !finite({x, y, xscale, yscale, alpha})) return;
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
-  if (!targets_.empty() && targets_.back() == id) {
+  if (drawingIntoImage() && targetImage() == id) {
     say("graphics: an image cannot be drawn into itself");
     return;
   }
   submit(Call(Call::Op::Image, {double(id), x, y, xscale, yscale, std::min(alpha, 1.0)}));
 }
 
-SpriteId WebGraphics::spriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
-                                      double originY) {
-  if (!imageExists(id) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
-      !finite({originX, originY})) {
-    say("graphics: cannot make a sprite from image " + std::to_string(id) + " at " + std::to_string(w) +
-        " x " + std::to_string(h));
-    return 0;
-  }
-  const SpriteId s = sprites_.put(SpriteInfo{true, "", double(w), double(h), originX, originY, 1});
+SpriteId WebGraphics::makeSpriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                                          double originY) {
+  const SpriteId s = sprites_.put(SpriteRecord{true, "", double(w), double(h), originX, originY, 1});
   changed();  // a freed sprite's id may come back
   zg_sprite_from_image(s, id, x, y, w, h);
   return s;
 }
 
-void WebGraphics::freeSprite(SpriteId s) {
-  if (!sprites_.find(s)) return;
+void WebGraphics::dropSprite(SpriteId s) {
   changed();
-  sprites_.erase(s);
   zg_free_sprite(s);
 }
 
@@ -446,7 +352,7 @@ bool WebGraphics::saveSpritePng(SpriteId s, const std::string& path) {
 }
 
 bool WebGraphics::saveScreenPng(const std::string& path) {
-  if (!framed_) {
+  if (!framed()) {
     say("graphics: no frame yet to save as " + path);
     return false;
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/damage.h"
-#include "platform/core/graphics.h"
+#include "platform/core/graphics_state.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_table.h"
 
@@ -18,28 +18,10 @@
 // canvases: the visible one, one per off-screen image and the sprite renderings with their
 // tints. This side keeps what the game reads back (spaces, sizes, origins, colour, alpha), so
 // every query answers without a trip to the page.
-class WebGraphics : public Graphics {
+class WebGraphics : public SpriteGraphicsState<SpriteRecord> {
  public:
   // The built-in sprites and the SVG sprites of the converted art table.
   explicit WebGraphics(Log* log);
-
-  void beginFrame(const Camera& camera, int windowW, int windowH) override;
-  void endFrame() override;
-  void setSpace(DrawSpace space) override;
-  DrawSpace space() const override { return targets_.empty() ? space_ : DrawSpace::Image; }
-  void setGuiSize(double w, double h) override;
-  double guiWidth() const override { return guiW_; }
-  double guiHeight() const override { return guiH_; }
-  void setGuiPort(std::optional<Rect> port) override;
-  void setTextShadow(bool on) override { textShadow_ = on; }
-  void setWorldZoom(double scale, double cx, double cy) override;
-  int windowWidth() const override { return windowW_; }
-  int windowHeight() const override { return windowH_; }
-
-  void setColor(Color c) override { color_ = c; }
-  Color color() const override { return color_; }
-  void setAlpha(double a) override;
-  double alpha() const override { return alpha_; }
 
   void clear(Color c, double alpha = 1.0) override;
   void line(double x1, double y1, double x2, double y2, double width) override;
@@ -48,12 +30,6 @@ class WebGraphics : public Graphics {
   void rectangle(double x1, double y1, double x2, double y2, bool outline,
                  double outlineWidth = 1.0) override;
 
-  SpriteId sprite(std::string_view name) override;
-  int spriteFrames(SpriteId s) const override { return sprites_.frames(s); }
-  double spriteWidth(SpriteId s) const override { return sprites_.width(s); }
-  double spriteHeight(SpriteId s) const override { return sprites_.height(s); }
-  double spriteOriginX(SpriteId s) const override { return sprites_.originX(s); }
-  double spriteOriginY(SpriteId s) const override { return sprites_.originY(s); }
   void drawSprite(SpriteId s, int frame, double x, double y, double xscale = 1, double yscale = 1,
                   double angle = 0, Color tint = colors_basic::white, double alpha = 1) override;
 
@@ -61,17 +37,8 @@ class WebGraphics : public Graphics {
             VAlign v = VAlign::Top) override;
   TextSize measureText(std::string_view text, Font font) override;
 
-  ImageId createImage(int w, int h) override;
-  void freeImage(ImageId id) override;
-  bool imageExists(ImageId id) const override { return images_.count(id) != 0; }
-  int imageWidth(ImageId id) const override;
-  int imageHeight(ImageId id) const override;
-  void setTarget(ImageId id) override;
-  void resetTarget() override;
   void drawImage(ImageId id, double x, double y, double xscale = 1, double yscale = 1,
                  double alpha = 1) override;
-  SpriteId spriteFromImage(ImageId id, int x, int y, int w, int h, double originX, double originY) override;
-  void freeSprite(SpriteId s) override;
   // PNGs leave the page as downloads named after the path's last part.
   bool saveImagePng(ImageId id, const std::string& path) override;
   bool saveSpritePng(SpriteId s, const std::string& path) override;
@@ -81,25 +48,26 @@ class WebGraphics : public Graphics {
   // `slice` above 0: drawn in nine slices when scaled unevenly (see VectorSpriteArt::slice).
   SpriteId registerPageSprite(const std::string& name, double w, double h, double originX, double originY,
                               int frames, double slice = 0);
-  // Whether the last endFrame() left the canvas as it was, the frame making the same calls as
-  // the one before it; how many frames went to the canvas.
-  bool lastFrameSkipped() const { return lastSkipped_; }
+  // lastFrameSkipped(): the last endFrame() left the canvas as it was, the frame making the same
+  // calls as the one before it; framesDrawn(): how many frames went to the canvas.
   // Whether the last frame drawn went to the whole canvas, or only to the places it changed.
   bool lastFrameWhole() const { return damage_.empty(); }
   // Draws the last frame again, whole, at once: to check a frame drawn in part against.
   void redrawLastWhole();
-  std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+ protected:
+  void frameBegun(bool resized) override;
+  bool finishFrame() override;
+  void spaceChanged() override { applySpace(); }
+  bool makeImage(ImageId id, int w, int h) override;
+  void dropImage(ImageId id) override;
+  void targetPushed(ImageId id, bool exists) override;
+  void targetPopped() override;
+  SpriteId makeSpriteFromImage(ImageId id, int x, int y, int w, int h, double originX,
+                               double originY) override;
+  void dropSprite(SpriteId s) override;
 
  private:
-  struct SpriteInfo {
-    bool alive = false;
-    std::string name;
-    double w = 0, h = 0, originX = 0, originY = 0;
-    int frames = 1;
-  };
-  struct Size {
-    int w, h;
-  };
   // One call to the page's canvas within a frame. A frame's calls are kept until it ends: one
   // that makes the same calls as the last one, on the same images and sprites, is not sent at
   // all, so a still screen costs the canvas nothing.
@@ -118,7 +86,6 @@ class WebGraphics : public Graphics {
     std::uint64_t generation = 0;
     bool operator==(const FrameStart&) const = default;
   };
-  void say(const std::string& text) const;
   void applySpace();
   // Keeps the call for the end of the frame (sending it at once once the frame goes out as it
   // is made); outside a frame, or into an image, sends it at once.
@@ -136,22 +103,5 @@ class WebGraphics : public Graphics {
   std::vector<Call> calls_, lastCalls_;
   FrameStart start_, lastStart_;
   std::uint64_t generation_ = 0;
-  bool inFrame_ = false, sending_ = false, haveLast_ = false, lastSkipped_ = false;
-  std::uint64_t framesDrawn_ = 0;
-
-  Log* log_;
-  Camera camera_;
-  int windowW_ = 1, windowH_ = 1;
-  bool framed_ = false;
-  double guiW_ = 1080, guiH_ = 1920;
-  std::optional<Rect> guiPort_;
-  DrawSpace space_ = DrawSpace::World;
-  bool textShadow_ = false;
-  double zoom_ = 1, zoomX_ = 0, zoomY_ = 0;  // the world space's zoom
-  Color color_ = colors_basic::white;
-  double alpha_ = 1;
-  std::map<ImageId, Size> images_;
-  ImageId nextImage_ = 1;
-  std::vector<ImageId> targets_;
-  SpriteTable<SpriteInfo> sprites_;
+  bool sending_ = false, haveLast_ = false;
 };

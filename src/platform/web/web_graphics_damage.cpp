@@ -71,7 +71,7 @@ bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
       around(v[0], v[1], v[2], v[3], v[4] != 0 ? v[5] / 2 : 0);
       break;
     case Call::Op::Sprite: {
-      const SpriteInfo* e = sprites_.find(static_cast<SpriteId>(v[0]));
+      const SpriteRecord* e = sprites_.find(static_cast<SpriteId>(v[0]));
       if (!e) {
         out = {};
         return true;
@@ -98,12 +98,12 @@ bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
       break;
     }
     case Call::Op::Image: {
-      auto it = images_.find(static_cast<ImageId>(v[0]));
-      if (it == images_.end()) {
+      const ImageId id = static_cast<ImageId>(v[0]);
+      if (!imageExists(id)) {
         out = {};
         return true;
       }
-      around(v[1], v[2], v[1] + it->second.w * v[3], v[2] + it->second.h * v[4], 0);
+      around(v[1], v[2], v[1] + imageWidth(id) * v[3], v[2] + imageHeight(id) * v[4], 0);
       break;
     }
   }
