@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/headless/script_line.h"
 
