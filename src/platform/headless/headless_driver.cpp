@@ -4,11 +4,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/core/async_event.h"
 #include "platform/core/json_limits.h"
 #include "platform/core/log_file.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/state_dump.h"
+#include "platform/core/storage_file.h"
 #include "platform/core/storage_keeping.h"
+#include "platform/core/storage_memory.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
 
@@ -57,7 +60,7 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::frames(int n) {
-  for (int i = 0; i < n && !runtime_->quitRequested(); ++i) {
+  for (int i = 0; i < n; ++i) {
     runtime_->frame();
     clock_.t += 1.0 / Runtime::kFrameRate;
     for (int k : keysToRelease_) runtime_->input().releaseKey(k);
@@ -346,7 +349,6 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
     if (parsed.kind == ScriptLine::Kind::Bad) return bad(line.number, line.text, parsed.error);
     std::string failure = parsed.command->run(*this, parsed.args, out);
     if (!failure.empty()) return bad(line.number, line.text, failure);
-    if (runtime_->quitRequested()) break;
   }
   script_ = nullptr;
   return 0;
