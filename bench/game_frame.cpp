@@ -64,7 +64,7 @@ class Scene {
     driver_->storage().saveMap(kLanguageAskedFile, nlohmann::json::object());
     driver_->storage().saveMap(kProgressFile, {{kProgressKey, kLevel - 1}});
     Translator_init();
-    driver_->runtime().level = kLevel;
+    driver_->runtime().game().level = kLevel;
     driver_->runtime().startRoom(menu ? "Room_Menu" : "Room_Game");
   }
   bool menu() const { return menu_; }
@@ -108,7 +108,7 @@ class Scene {
       std::vector<Game_Node*> nodes;
       for (Game_Node* n : driver_->runtime().each<Game_Node>()) nodes.push_back(n);
       Game_Node* n = nodes[static_cast<std::size_t>(i / 8) % nodes.size()];
-      NodeParticleShot(n->x, n->y, colors.c2);
+      NodeParticleShot(n->x, n->y, colors().c2);
     }
     driver_->frames(1);
   }

@@ -36,7 +36,7 @@ struct PrintWorld {
     s.window = &window;
     s.info = makeSystemInfo("linux", "Desktop");
     runtime = std::make_unique<Runtime>(s, 1);
-    installFiguresDiagnostics();
+    installFiguresDiagnostics(*runtime);
     installViewScaler(*runtime);
     registerToolRooms(*runtime);
     runtime->startRoom("Room_Creator");

@@ -3,8 +3,10 @@
 // picking the SDK that sends it and the rest its map as JSON text. Whatever arrives, the game
 // survives it, each adapter stays one, progress never goes back (a cloud slot older than the
 // local files included), and nothing but the game's own record files is written.
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "app/screen_table.h"
 #include "fuzz_check.h"
@@ -47,9 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.os = kSystems[(pick / 5) % 6];
   o.sdk.delay = 1;
   int hints = 0;
-  setHintStarter([&hints] { ++hints; });
   {
     HeadlessDriver d(o, registerScreens, kFirstScreen);
+    // Every hint a reward starts is counted on its way to the game's own.
+    std::function<void()>& start = lifecycleHooks(d.runtime()).hintStarter;
+    start = [&hints, game = std::move(start)] {
+      ++hints;
+      if (game) game();
+    };
     d.storage().saveMap(kProgressFile, {{kProgressKey, 5}});
     d.frames(3);
     int events = 0;
@@ -78,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(memory, "the records are in memory");
     for (const auto& [name, bytes] : memory->files) FUZZ_CHECK(allowedFile(name), name.c_str());
   }
-  setHintStarter(nullptr);
   return 0;
 }

@@ -7,25 +7,30 @@
 
 namespace {
 
-class RuntimeDiagnostics : public figures::Diagnostics {
+class RuntimeDiagnostics final : public figures::Diagnostics {
  public:
-  void logLine(std::string_view line) override {
-    if (Runtime::exists())
-      rt().log(line);
-    else
-      std::cerr << line << "\n";
+  RuntimeDiagnostics() = default;
+  RuntimeDiagnostics(const RuntimeDiagnostics&) = delete;
+  RuntimeDiagnostics& operator=(const RuntimeDiagnostics&) = delete;
+  ~RuntimeDiagnostics() override {
+    if (&figures::diagnostics() == this) figures::setDiagnostics(nullptr);
   }
+
+  void logLine(std::string_view line) override { runtime->log(line); }
   void message(std::string_view text) override {
-    if (Runtime::exists() && rt().services().dialogs)
-      rt().dialogs().message(std::string(text));
+    if (runtime->services().dialogs)
+      runtime->dialogs().message(std::string(text));
     else
       std::cerr << text << "\n";
   }
+
+  Runtime* runtime = nullptr;
 };
 
 }  // namespace
 
-void installFiguresDiagnostics() {
-  static RuntimeDiagnostics bridge;
+void installFiguresDiagnostics(Runtime& runtime) {
+  RuntimeDiagnostics& bridge = runtime.game().part<RuntimeDiagnostics>();
+  bridge.runtime = &runtime;
   figures::setDiagnostics(&bridge);
 }

@@ -43,6 +43,86 @@ bool screenshotPathUsable(const std::string& path) {
   return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
 }
 
+// The game's data folder: beside the program, or where ZERINDEL_DATA says; none (after one line
+// on standard error) when it is missing or lacks an asset.
+std::optional<std::filesystem::path> gameData() {
+  std::optional<std::filesystem::path> programFolder;
+  if (char* base = SDL_GetBasePath()) {
+    programFolder = std::filesystem::path(base);
+    SDL_free(base);
+  }
+  const DataFolder data = findAssets(programFolder, std::getenv("ZERINDEL_DATA"));
+  if (!data.found) {
+    std::cerr << "zerindel: cannot find the game's data; looked in " << shown(data.lookedIn) << "\n";
+    return std::nullopt;
+  }
+  if (auto missing = missingAsset(*data.found)) {
+    std::cerr << "zerindel: missing asset " << shown(missing->string()) << "\n";
+    return std::nullopt;
+  }
+  return data.found;
+}
+
+HeadlessOptions headlessOptions(const CommandLine& c, const std::filesystem::path& assets) {
+  HeadlessOptions o;
+  o.graphics = makeCairoGraphics;
+  o.assets = assets;
+  o.dataDir = c.dataDir;
+  o.config = c.config;
+  o.os = c.os;
+  o.seed = c.seed.value_or(1);
+  if (c.windowW > 0) o.windowW = c.windowW, o.windowH = c.windowH;
+  o.quietLog = !c.verbose;
+  o.sdk = c.sdk;
+  return o;
+}
+
+DesktopOptions desktopOptions(const CommandLine& c, const std::filesystem::path& assets) {
+  DesktopOptions o;
+  o.assets = assets;
+  o.dataDir = c.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(c.dataDir);
+  o.config = c.config;
+  o.os = c.os;
+  o.seed = c.seed.value_or(0);
+  o.windowW = c.windowW;
+  o.windowH = c.windowH;
+  o.fullscreen = c.fullscreen;
+  o.renderer = rendererNamed(c.renderer).value_or(Renderer::Software);
+  o.verbose = c.verbose;
+  o.frames = c.frames;
+  o.screenshot = c.screenshot;
+  o.sdk = c.sdk;
+  return o;
+}
+
+// The game without a window: a script (a file, or "-" for standard input) or a number of
+// frames, then the screenshot asked for.
+int runHeadless(const CommandLine& c, HeadlessDriver& driver) {
+  int code = 0;
+  if (!c.script.empty()) {
+    if (c.script == "-") {
+      code = driver.runScript(std::cin, std::cout, std::cerr);
+    } else {
+      std::error_code ec;
+      std::ifstream in;
+      // A folder opens on some systems and then reads as nothing: not a script either.
+      if (!std::filesystem::is_directory(c.script, ec)) in.open(c.script, std::ios::binary);
+      if (!in.is_open() || !in) {
+        std::cerr << "zerindel: cannot read the script " << shown(c.script) << "\n";
+        return 2;
+      }
+      code = driver.runScript(in, std::cout, std::cerr);
+    }
+  } else {
+    driver.frames(c.frames > 0 ? c.frames : 1);
+  }
+  if (!c.screenshot.empty() && !driver.screenshot(c.screenshot)) {
+    std::cerr << "zerindel: cannot write " << shown(c.screenshot) << "\n";
+    if (code == 0) code = 2;
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,21 +168,8 @@ int main(int argc, char** argv) {
     figure = std::move(read.record);
   }
 
-  std::optional<std::filesystem::path> programFolder;
-  if (char* base = SDL_GetBasePath()) {
-    programFolder = std::filesystem::path(base);
-    SDL_free(base);
-  }
-  const DataFolder data = findAssets(programFolder, std::getenv("ZERINDEL_DATA"));
-  if (!data.found) {
-    std::cerr << "zerindel: cannot find the game's data; looked in " << shown(data.lookedIn) << "\n";
-    return 1;
-  }
-  const std::optional<std::filesystem::path>& assets = data.found;
-  if (auto missing = missingAsset(*assets)) {
-    std::cerr << "zerindel: missing asset " << shown(missing->string()) << "\n";
-    return 1;
-  }
+  const std::optional<std::filesystem::path> assets = gameData();
+  if (!assets) return 1;
 
   // A screen to start on instead of the start screen; one the table lacks falls back to it.
   // Both hosts read the name after the screens are registered.
@@ -118,55 +185,8 @@ int main(int argc, char** argv) {
   };
 
   if (c.headless) {
-    HeadlessOptions o;
-    o.graphics = makeCairoGraphics;
-    o.assets = *assets;
-    o.dataDir = c.dataDir;
-    o.config = c.config;
-    o.os = c.os;
-    o.seed = c.seed.value_or(1);
-    if (c.windowW > 0) o.windowW = c.windowW, o.windowH = c.windowH;
-    o.quietLog = !c.verbose;
-    o.sdk = c.sdk;
-    HeadlessDriver driver(o, setupScreens, firstScreen);
-    int code = 0;
-    if (!c.script.empty()) {
-      if (c.script == "-") {
-        code = driver.runScript(std::cin, std::cout, std::cerr);
-      } else {
-        std::error_code ec;
-        std::ifstream in;
-        // A folder opens on some systems and then reads as nothing: not a script either.
-        if (!std::filesystem::is_directory(c.script, ec)) in.open(c.script, std::ios::binary);
-        if (!in.is_open() || !in) {
-          std::cerr << "zerindel: cannot read the script " << shown(c.script) << "\n";
-          return 2;
-        }
-        code = driver.runScript(in, std::cout, std::cerr);
-      }
-    } else {
-      driver.frames(c.frames > 0 ? c.frames : 1);
-    }
-    if (!c.screenshot.empty() && !driver.screenshot(c.screenshot)) {
-      std::cerr << "zerindel: cannot write " << shown(c.screenshot) << "\n";
-      if (code == 0) code = 2;
-    }
-    return code;
+    HeadlessDriver driver(headlessOptions(c, *assets), setupScreens, firstScreen);
+    return runHeadless(c, driver);
   }
-
-  DesktopOptions o;
-  o.assets = *assets;
-  o.dataDir = c.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(c.dataDir);
-  o.config = c.config;
-  o.os = c.os;
-  o.seed = c.seed.value_or(0);
-  o.windowW = c.windowW;
-  o.windowH = c.windowH;
-  o.fullscreen = c.fullscreen;
-  o.renderer = rendererNamed(c.renderer).value_or(Renderer::Software);
-  o.verbose = c.verbose;
-  o.frames = c.frames;
-  o.screenshot = c.screenshot;
-  o.sdk = c.sdk;
-  return runDesktop(o, setupScreens, firstScreen);
+  return runDesktop(desktopOptions(c, *assets), setupScreens, firstScreen);
 }

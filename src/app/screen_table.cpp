@@ -18,7 +18,7 @@
 #include "tools/tool_rooms.h"
 
 void registerScreens(Runtime& runtime) {
-  installFiguresDiagnostics();
+  installFiguresDiagnostics(runtime);
   setAsideDamagedRecords();
   installTranslator(runtime);
   installViewScaler(runtime);
@@ -26,7 +26,7 @@ void registerScreens(Runtime& runtime) {
   installKeyFocus(runtime);
   // A reward can arrive after the player has left the level it was asked for; it then starts
   // nothing, rather than a hand over another screen's figure.
-  setHintStarter([] {
+  setHintStarter(runtime, [] {
     if (rt().roomName() == "Room_Game")
       Game_PointThePath_Hand();
     else

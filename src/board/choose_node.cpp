@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "board/demonstration.h"
+#include "board/board_hooks.h"
 #include "board/game_node.h"
-#include "board/hint_hand.h"
 #include "board/node_options.h"
+#include "board/path_guide.h"
 #include "board/pointer.h"
 #include "platform/core/runtime.h"
 #include "records/sound_switch.h"
@@ -15,11 +15,11 @@ void Game_ChooseNode::onCreate() {
 }
 
 void Game_ChooseNode::onLeftPressed() {
-  underPopup_ = boardPopupOpen();
+  underPopup_ = boardPopupOpen(runtime());
 }
 
 void Game_ChooseNode::onLeftHeld() {
-  if (boardPopupOpen()) underPopup_ = true;
+  if (boardPopupOpen(runtime())) underPopup_ = true;
   if (alarm[0] > 0 || underPopup_) return;
   Runtime& r = runtime();
   const double mx = r.mouseX(), my = r.mouseY();

@@ -36,7 +36,7 @@ CustomFigure* playCustomFigure(figures::FigureRecord record, std::string backTo)
 
 std::vector<int> playedSolution() {
   if (const CustomFigure* c = customFigure()) return c->record.fix;
-  const auto id = figures::Figures_Order_ByIndex(rt().level - 1);
+  const auto id = figures::Figures_Order_ByIndex(rt().game().level - 1);
   const auto record = id ? figures::Figures_Get(*id) : std::nullopt;
   return record ? record->fix : std::vector<int>{};
 }

@@ -1,16 +1,23 @@
 #include "board/demonstration.h"
 
-DemonstrationReloadHook& demonstrationReloadHook() {
-  static DemonstrationReloadHook hook;
-  return hook;
+#include "board/board_hooks.h"
+
+void Menu_Pointer::onSolved() {
+  alarm[1] = kReload;
 }
 
-PopupOpenQuery& popupOpenQuery() {
-  static PopupOpenQuery query;
-  return query;
+void Menu_Pointer::onCreate() {
+  Pointer::onCreate();
+  hand_ = runtime().graphics().sprite("Spr_Hand");
 }
 
-bool boardPopupOpen() {
-  const PopupOpenQuery& q = popupOpenQuery();
-  return q && q();
+void Menu_Pointer::onAlarm(int index) {
+  Pointer::onAlarm(index);
+  if (index != 1) return;
+  if (const auto& reload = boardHooks(runtime()).demonstrationReload) reload();
+  destroy();
+}
+
+void Menu_Pointer::onDrawEnd() {
+  if (!boardPopupOpen(runtime())) drawHand(runtime().graphics(), hand_, x, y);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "board/hint_hand.h"
@@ -7,16 +6,31 @@
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
 
-// The menu's demonstration reloads its figure one second after each solve. The board cannot
-// rebuild the menu itself, so the menu installs what a reload does while it is shown.
-using DemonstrationReloadHook = std::function<void()>;
-DemonstrationReloadHook& demonstrationReloadHook();
+// The menu's demonstration: a pointer that walks a figure's stored solution by itself, drawn
+// with the hint's hand. It sits above the path and the hint, which know nothing of it; what a
+// reload does after each solve, and whether a popup hides the hand, it asks of the menu
+// through the board's hooks.
 
-// Whether a popup covers the screen; the demonstration hides its hand then. The screens
-// install the query; without one no popup is open.
-using PopupOpenQuery = std::function<bool()>;
-PopupOpenQuery& popupOpenQuery();
-bool boardPopupOpen();
+// The demonstration's pointer. Alarm 1 is its reload one second after it solves the figure:
+// the menu rebuilds the figure (the board's demonstration reload hook) and this pointer goes.
+class Menu_Pointer : public Pointer {
+ public:
+  static constexpr int kReload = 60;
+
+  static constexpr double kStepGain = 0.35;  // the demonstration steps in the background
+
+  std::string_view kind() const override { return "Menu_Pointer"; }
+  void onCreate() override;
+  void onAlarm(int index) override;
+  void onDrawEnd() override;
+
+ private:
+  SpriteId hand_ = 0;
+
+ protected:
+  void onSolved() override;
+  double stepGain() const override { return kStepGain; }
+};
 
 // Starts the demonstration of figure `id` on the board that was just loaded: the path starts
 // over and a pointer of kind PointerKind walks the figure's stored solution by itself, one

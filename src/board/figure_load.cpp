@@ -1,10 +1,5 @@
 #include "board/figure_load.h"
 
-FigureLoadNodeCountHook& figureLoadNodeCountHook() {
-  static FigureLoadNodeCountHook hook;
-  return hook;
-}
-
 namespace figure_load_detail {
 
 std::string describeSource(int id) {

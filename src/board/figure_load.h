@@ -3,13 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "board/board_hooks.h"
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
-
-// The figure creator keeps a node counter that every load must set to the number of nodes
-// loaded. Its controller installs this hook while it exists; with no creator it stays empty.
-using FigureLoadNodeCountHook = std::function<void(int nodeCount)>;
-FigureLoadNodeCountHook& figureLoadNodeCountHook();
 
 namespace figure_load_detail {
 std::string describeSource(int id);
@@ -36,7 +32,7 @@ void Figure_Place(const figures::FigureRecord& record, double left, double up, d
     r.template create<NodeKind>(nx, ny, -1, [ind](NodeKind& n) { n.ind = ind; });
     ++made;
   }
-  if (auto& hook = figureLoadNodeCountHook()) hook(made);
+  if (auto& hook = boardHooks(r).figureLoadNodeCount) hook(made);
 
   for (const auto& edge : record.edges) {
     auto* a = r.template first<NodeKind>([&](const NodeKind& n) { return n.ind == edge.p1; });

@@ -9,8 +9,8 @@ void Game_Edge::onCreate() {
   steps = stepsStart;
   if (p1_ins) X1 = p1_ins->x, Y1 = p1_ins->y;
   if (p2_ins) X2 = p2_ins->x, Y2 = p2_ins->y;
-  color = colors.c1;
-  color_back = colors.gray;
+  color = colors().c1;
+  color_back = colors().gray;
 }
 
 Color Game_Edge::drawColor() const {

@@ -10,7 +10,7 @@
 
 void Game_Node::onCreate() {
   depth = -1;
-  color = colors.c2;
+  color = colors().c2;
   imageBlend = color;
   sprite = runtime().graphics().sprite("Spr_Node");
 }

@@ -75,21 +75,6 @@ void drawHand(Graphics& g, SpriteId hand, double x, double y) {
   if (hand) g.drawSprite(hand, 0, x, y, 1, 1, kHandAngle, colors_basic::white, 1);
 }
 
-void triggerHintHands() {
-  for (Game_PathPointer_Hand* h : rt().each<Game_PathPointer_Hand>()) h->trigger_move();
-}
-
-bool hintRunning() {
-  return rt().count<Game_PathPointer_Hand>() > 0;
-}
-
-void endHint() {
-  Runtime& r = rt();
-  if (!hintRunning()) return;
-  r.destroyAll<Game_PathPointer_Hand>();
-  for (Game_Pointer* p : r.each<Game_Pointer>()) p->next_options.clear();
-}
-
 std::vector<Game_Node*> solutionNodes(const std::vector<int>& numbers) {
   std::vector<Game_Node*> out;
   for (int ind : numbers) {
@@ -106,7 +91,7 @@ void Game_PointThePath_Hand() {
   std::vector<Game_Node*> nodes = solutionNodes(playedSolution());
   if (nodes.empty()) {
     r.log("Game_PointThePath_Hand: " +
-          (customFigure() ? std::string("the custom figure") : "level " + std::to_string(r.level)) +
+          (customFigure() ? std::string("the custom figure") : "level " + std::to_string(r.game().level)) +
           " has no stored solution to show");
     return;
   }

@@ -2,12 +2,14 @@
 #include <vector>
 
 #include "board/game_node.h"
+#include "board/path_guide.h"
 #include "platform/core/entity.h"
 
 // The hint hand: it glides ahead of the player along the level's stored solution. While it
 // is present only the solution's first node can start the path and only the node it shows
-// can be dragged onto; taps wait, and an undo ends the hint.
-class Game_PathPointer_Hand : public Entity {
+// can be dragged onto; taps wait, and an undo ends the hint. It sits above the path: it reads
+// the player's pointer and the chooser, and they know it only as a PathGuide.
+class Game_PathPointer_Hand : public PathGuide {
  public:
   static constexpr double kLand = 10;  // closer than this to its target, the hand lands on it
   static constexpr double kEase = 10;  // each step covers 1/kEase of what is left
@@ -18,9 +20,7 @@ class Game_PathPointer_Hand : public Entity {
   void onStep() override;
   void onDrawEnd() override;
 
-  // After every completed move of a pointer and when the chooser has made the player's
-  // pointer: follow the player one node further, or go when the player left the path.
-  virtual void trigger_move();
+  void trigger_move() override;
 
   std::vector<Game_Node*> moves;
   int moves_ind = 0;
@@ -31,13 +31,6 @@ class Game_PathPointer_Hand : public Entity {
   void leave();
   SpriteId hand_ = 0;
 };
-
-// Tells every hint hand that the player's path has moved on.
-void triggerHintHands();
-// Whether a hint is running.
-bool hintRunning();
-// Ends a running hint where the path stands (an undo during the hint).
-void endHint();
 
 // The nodes of the board for a stored solution, each the first node with that number; empty
 // when a number has no node.

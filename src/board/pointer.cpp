@@ -5,12 +5,12 @@
 #include <numbers>
 #include <string>
 
+#include "board/board_hooks.h"
 #include "board/choose_node.h"
 #include "board/custom_figure.h"
-#include "board/demonstration.h"
 #include "board/game_edge.h"
-#include "board/hint_hand.h"
 #include "board/node_options.h"
+#include "board/path_guide.h"
 #include "board/solved_listener.h"
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
@@ -60,7 +60,7 @@ std::string pathText(const std::vector<Game_Node*>& nodes) {
 
 void Pointer::onCreate() {
   depth = -1;
-  color = colors.c1;
+  color = colors().c1;
   if (moves.empty()) {
     runtime().log(std::string(kind()) + ": made without a start node, removed");
     destroy();
@@ -169,7 +169,7 @@ void Pointer::solved() {
     // A custom figure has no id, and its author has its text already: the log only.
     r.log("Done custom figure: " + pathText(moves));
   } else if (r.info().isDesktop() && r.roomName() == "Room_Game") {
-    if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
+    if (auto id = figures::Figures_Order_ByIndex(r.game().level - 1)) {
       std::string line = "Done " + std::to_string(*id) + ": " + pathText(moves);
       r.log(line);
       // Only on Windows, where the level order is authored: elsewhere a player's clipboard
@@ -178,14 +178,14 @@ void Pointer::solved() {
     }
   }
   Sound_Adapter_play(kSoundSolved);
-  for (Game_Node* n : r.each<Game_Node>()) NodeParticleShot(n->x, n->y, colors.c2);
+  for (Game_Node* n : r.each<Game_Node>()) NodeParticleShot(n->x, n->y, colors().c2);
   onSolved();
 }
 
 void Pointer::onAlarm(int index) {
   if (index != 0) return;
   alarm[0] = kPulse;
-  if (moving == 0 && !holdPulse()) NodeParticleShot_mini(x, y, colors.c2);
+  if (moving == 0 && !holdPulse()) NodeParticleShot_mini(x, y, colors().c2);
 }
 
 void Pointer::onDraw() {
@@ -240,7 +240,7 @@ void Game_Pointer::refuse(Game_Node* wanted) {
 
 void Game_Pointer::onLeftPressed() {
   // The board lies under an open popup: the press is the popup's.
-  if (boardPopupOpen()) return;
+  if (boardPopupOpen(runtime())) return;
   Runtime& r = runtime();
   pressed = Point{r.mouseX(), r.mouseY()};
   refused_ = nullptr;
@@ -253,7 +253,7 @@ void Game_Pointer::onLeftPressed() {
 }
 
 void Game_Pointer::dragStep() {
-  if (boardPopupOpen()) return;
+  if (boardPopupOpen(runtime())) return;
   Runtime& r = runtime();
   const double mx = r.mouseX(), my = r.mouseY();
   for (Game_Node* option : next_options) {
@@ -277,7 +277,7 @@ void Game_Pointer::dragStep() {
 void Game_Pointer::onLeftReleased() {
   next_options.clear();
   if (!pressed) return;
-  if (boardPopupOpen()) {
+  if (boardPopupOpen(runtime())) {
     pressed.reset();
     return;
   }
@@ -343,28 +343,6 @@ void Game_Pointer::dumpFields(nlohmann::ordered_json& out) const {
       pressed ? nlohmann::ordered_json::array({pressed->x, pressed->y}) : nlohmann::ordered_json();
 }
 
-// --- Menu_Pointer -------------------------------------------------------------------------------
-
-void Menu_Pointer::onSolved() {
-  alarm[1] = kReload;
-}
-
-void Menu_Pointer::onCreate() {
-  Pointer::onCreate();
-  hand_ = runtime().graphics().sprite("Spr_Hand");
-}
-
-void Menu_Pointer::onAlarm(int index) {
-  Pointer::onAlarm(index);
-  if (index != 1) return;
-  if (const DemonstrationReloadHook& reload = demonstrationReloadHook()) reload();
-  destroy();
-}
-
-void Menu_Pointer::onDrawEnd() {
-  if (!boardPopupOpen()) drawHand(runtime().graphics(), hand_, x, y);
-}
-
 // --- free functions -----------------------------------------------------------------------------
 
 void Game_Pointer_Back() {
@@ -372,10 +350,17 @@ void Game_Pointer_Back() {
   for (Game_Pointer* p : rt().each<Game_Pointer>()) p->undo();
 }
 
+void endHint() {
+  Runtime& r = rt();
+  if (!hintRunning()) return;
+  r.destroyAll<PathGuide>();
+  for (Game_Pointer* p : r.each<Game_Pointer>()) p->next_options.clear();
+}
+
 void Game_Pointer_Restart() {
   Runtime& r = rt();
   r.destroyAll<Game_ChooseNode>();
-  r.destroyAll<Game_PathPointer_Hand>();
+  r.destroyAll<PathGuide>();
   for (Game_Edge* e : r.each<Game_Edge>()) e->steps = e->stepsStart;
   r.create<Game_ChooseNode>(0, 0, 0);
   r.destroyAll<Game_Pointer>();

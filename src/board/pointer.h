@@ -7,7 +7,9 @@
 
 // The path being drawn: the nodes visited (and any chosen but not yet reached), the glide from
 // node to node, the counting down of edges, the feedback at each node, undo and the solved
-// figure. The player's pointer and the menu's demonstration differ only where noted.
+// figure. The player's pointer and the menu's demonstration (Menu_Pointer, with the
+// demonstration) differ only where noted. The path knows a hint only as a PathGuide and the
+// screens above only through the board's hooks.
 class Pointer : public Entity {
  public:
   static constexpr int kMoveFrames = 20;  // `moving` at the start of a move; it completes at 1
@@ -102,30 +104,12 @@ class Game_Pointer : public Pointer {
   Game_Node* refused_ = nullptr;
 };
 
-// The menu's demonstration pointer, drawn with the hint's hand. Alarm 1 is its reload one
-// second after it solves the figure: the menu rebuilds the figure and this pointer goes.
-class Menu_Pointer : public Pointer {
- public:
-  static constexpr int kReload = 60;
-
-  static constexpr double kStepGain = 0.35;  // the demonstration steps in the background
-
-  std::string_view kind() const override { return "Menu_Pointer"; }
-  void onCreate() override;
-  void onAlarm(int index) override;
-  void onDrawEnd() override;
-
- private:
-  SpriteId hand_ = 0;
-
- protected:
-  void onSolved() override;
-  double stepGain() const override { return kStepGain; }
-};
-
 // Undo one move on every player's pointer; nothing when there is none. A running hint ends
 // first, so the hand never shows a path other than the player's.
 void Game_Pointer_Back();
+// Ends a running hint where the path stands (an undo during the hint): every guide goes, and
+// the player's pointers drop the drag options a guide gave them.
+void endHint();
 // Back to the start-node choice: choosers and hint hands go, every edge is reset, a new
 // chooser waits, and every player's pointer goes (the menu's pointer stays).
 void Game_Pointer_Restart();

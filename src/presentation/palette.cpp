@@ -19,11 +19,7 @@ constexpr std::array<std::array<Color, 2>, kPaletteCount> kPalettes = {{
 
 }  // namespace
 
-Colors colors = paletteAt(0);
-bool paletteContrastHigh = false;
-
 namespace {
-int paletteInForce = 0;
 
 double channel(std::uint8_t v) {
   const double c = v / 255.0;
@@ -45,8 +41,20 @@ Color darkenUntil(Color c, Pred enough) {
 }
 }  // namespace
 
+PaletteState& paletteState(Runtime& runtime) {
+  return runtime.game().part<PaletteState>();
+}
+
+Colors& colors() {
+  return paletteState(rt()).colors;
+}
+
+bool paletteContrastHigh() {
+  return paletteState(rt()).contrastHigh;
+}
+
 int paletteIndexInForce() {
-  return paletteInForce;
+  return paletteState(rt()).inForce;
 }
 
 double contrastRatio(Color a, Color b) {
@@ -80,9 +88,11 @@ Colors paletteAt(int index) {
 }
 
 void Figures_Color(std::optional<int> index) {
-  paletteInForce = index ? *index : rt().irandom(kPaletteCount - 1);
-  colors = paletteAt(paletteInForce);
-  if (paletteContrastHigh) colors = contrastHigh(colors);
+  Runtime& r = rt();
+  PaletteState& s = paletteState(r);
+  s.inForce = index ? *index : r.irandom(kPaletteCount - 1);
+  s.colors = paletteAt(s.inForce);
+  if (s.contrastHigh) s.colors = contrastHigh(s.colors);
 }
 
 nlohmann::ordered_json colorToJson(Color c) {

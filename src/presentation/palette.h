@@ -18,15 +18,26 @@ inline constexpr Color kPaletteGray{201, 192, 221};
 // The palette of an index, taken modulo the number of palettes.
 Colors paletteAt(int index);
 
-// The palette in force. Entities copy what they need from it when they are made.
-extern Colors colors;
+class Runtime;
+
+// The palette in force and how it was chosen: a part of each runtime's game state.
+struct PaletteState {
+  Colors colors = paletteAt(0);
+  // Whether the player's screens take each palette in its high-contrast form (a game option).
+  bool contrastHigh = false;
+  int inForce = 0;  // the palette index `colors` was last taken from
+};
+PaletteState& paletteState(Runtime& runtime);
+
+// The palette in force, the running runtime's. Entities copy what they need from it when they
+// are made.
+Colors& colors();
 
 // Replaces `colors` with palette `index` mod 7, or a random one (0 to 6) when none is given;
-// the high-contrast form of it while `paletteContrastHigh` is set.
+// the high-contrast form of it while the palette state's `contrastHigh` is set.
 void Figures_Color(std::optional<int> index = {});
 
-// Whether the player's screens take each palette in its high-contrast form (a game option).
-extern bool paletteContrastHigh;
+bool paletteContrastHigh();
 // The palette index `colors` was last taken from.
 int paletteIndexInForce();
 

@@ -4,22 +4,34 @@
 
 #include "platform/core/runtime.h"
 
-ParticleSystem* ps = nullptr;
-ParticleKind* part = nullptr;
-ParticleKind* part_mini = nullptr;
-
 namespace {
 
-ParticleKind largeKind;
-ParticleKind smallKind;
+ParticlesState& state() {
+  return particlesState(rt());
+}
 
 void shoot(ParticleKind* kind, double x, double y, Color color) {
-  if (!ps || !kind) return;
+  ParticleSystem* system = state().ps;
+  if (!system || !kind) return;
   kind->color = color;
-  ps->emit(*kind, x, y);
+  system->emit(*kind, x, y);
 }
 
 }  // namespace
+
+ParticlesState& particlesState(Runtime& runtime) {
+  return runtime.game().part<ParticlesState>();
+}
+
+ParticleSystem* ps() {
+  return state().ps;
+}
+ParticleKind* part() {
+  return state().part;
+}
+ParticleKind* part_mini() {
+  return state().part_mini;
+}
 
 double particleAlpha(const ParticleKind& kind, int age) {
   if (kind.life <= 0) return kind.alphaEnd;
@@ -76,7 +88,8 @@ void ParticleSystem::onDraw() {
 
 void ParticleSystem::onCleanUp() {
   clear();
-  if (ps == this) ps = nullptr;
+  ParticleSystem*& handle = particlesState(runtime()).ps;
+  if (handle == this) handle = nullptr;
 }
 
 void ParticleSystem::dumpFields(nlohmann::ordered_json& out) const {
@@ -84,29 +97,31 @@ void ParticleSystem::dumpFields(nlohmann::ordered_json& out) const {
 }
 
 void particles_init() {
-  if (ps) particles_delete();
-  largeKind = ParticleKind{};
-  largeKind.life = 50;
-  smallKind = ParticleKind{};
-  smallKind.life = 20;
-  part = &largeKind;
-  part_mini = &smallKind;
-  ps = rt().create<ParticleSystem>(0, 0, -1);
+  ParticlesState& s = state();
+  if (s.ps) particles_delete();
+  s.large = ParticleKind{};
+  s.large.life = 50;
+  s.small = ParticleKind{};
+  s.small.life = 20;
+  s.part = &s.large;
+  s.part_mini = &s.small;
+  s.ps = rt().create<ParticleSystem>(0, 0, -1);
 }
 
 void particles_delete() {
-  if (ps) {
-    ps->clear();
-    ps->destroy();
-    ps = nullptr;
+  ParticlesState& s = state();
+  if (s.ps) {
+    s.ps->clear();
+    s.ps->destroy();
+    s.ps = nullptr;
   }
-  part = nullptr;
-  part_mini = nullptr;
+  s.part = nullptr;
+  s.part_mini = nullptr;
 }
 
 void NodeParticleShot(double x, double y, Color color) {
-  shoot(part, x, y, color);
+  shoot(state().part, x, y, color);
 }
 void NodeParticleShot_mini(double x, double y, Color color) {
-  shoot(part_mini, x, y, color);
+  shoot(state().part_mini, x, y, color);
 }

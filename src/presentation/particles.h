@@ -62,10 +62,22 @@ class ParticleSystem : public Entity {
   SpriteId image_ = 0;
 };
 
-// Valid between particles_init and particles_delete; null otherwise.
-extern ParticleSystem* ps;
-extern ParticleKind* part;       // the large puff, 50 frames
-extern ParticleKind* part_mini;  // the small puff, 20 frames
+class Runtime;
+
+// The particle handles: a part of each runtime's game state. The handles are valid between
+// particles_init and particles_delete; null otherwise.
+struct ParticlesState {
+  ParticleSystem* ps = nullptr;
+  ParticleKind* part = nullptr;       // the large puff, 50 frames
+  ParticleKind* part_mini = nullptr;  // the small puff, 20 frames
+  ParticleKind large, small;          // what the two kinds point to
+};
+ParticlesState& particlesState(Runtime& runtime);
+
+// The running runtime's handles.
+ParticleSystem* ps();
+ParticleKind* part();
+ParticleKind* part_mini();
 
 // A fresh, empty system and both kinds. A system left from before is deleted first.
 void particles_init();

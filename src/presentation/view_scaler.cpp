@@ -4,23 +4,27 @@
 
 #include "platform/core/runtime.h"
 
-ViewScaler* ViewScaler_Tessaro = nullptr;
-
 namespace {
 
 constexpr char kFixedError[] = "ScalerError: fixed wrong value";
 constexpr double kMaxHostSide = 16384;
 
+ViewScaler*& handle() {
+  return viewScalerState(rt()).scaler;
+}
+
 // The scaler the handle holds, if it is still alive.
 ViewScaler* live() {
-  if (ViewScaler_Tessaro && !ViewScaler_Tessaro->alive()) ViewScaler_Tessaro = nullptr;
-  return ViewScaler_Tessaro;
+  ViewScaler*& s = handle();
+  if (s && !s->alive()) s = nullptr;
+  return s;
 }
 
 ViewScaler* liveOrNew() {
   if (ViewScaler* s = live()) return s;
-  ViewScaler_Tessaro = rt().create<ViewScaler>(0, 0, 0);
-  return ViewScaler_Tessaro;
+  ViewScaler* made = rt().create<ViewScaler>(0, 0, 0);
+  handle() = made;
+  return made;
 }
 
 ViewScaler* existing(const char* what) {
@@ -35,6 +39,14 @@ const Rect& view() {
 
 }  // namespace
 
+ViewScalerState& viewScalerState(Runtime& runtime) {
+  return runtime.game().part<ViewScalerState>();
+}
+
+ViewScaler* ViewScaler_Tessaro() {
+  return handle();
+}
+
 void ViewScaler::onCreate() {
   visible = false;
   alignH = 0;
@@ -46,7 +58,8 @@ void ViewScaler::onCreate() {
 }
 
 void ViewScaler::onCleanUp() {
-  if (ViewScaler_Tessaro == this) ViewScaler_Tessaro = nullptr;
+  ViewScaler*& s = viewScalerState(runtime()).scaler;
+  if (s == this) s = nullptr;
 }
 
 void ViewScaler::dumpFields(nlohmann::ordered_json& out) const {
@@ -259,7 +272,7 @@ double mouse_gui_y() {
 void ViewScaler_controller() {
   Runtime& r = rt();
   r.destroyAll<ViewScaler>();
-  ViewScaler_Tessaro = nullptr;
+  viewScalerState(r).scaler = nullptr;
   ViewScaler_roomSafeZone();
   r.graphics().setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
 }

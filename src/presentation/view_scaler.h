@@ -49,8 +49,14 @@ class ViewAnchored {
   virtual void placeInView() = 0;
 };
 
-// The one scaler, or null. It is cleared when the scaler ends.
-extern ViewScaler* ViewScaler_Tessaro;
+// The view scaler's handle: a part of each runtime's game state.
+struct ViewScalerState {
+  ViewScaler* scaler = nullptr;  // cleared when the scaler ends
+};
+ViewScalerState& viewScalerState(Runtime& runtime);
+
+// The one scaler of the running runtime, or null. It is cleared when the scaler ends.
+ViewScaler* ViewScaler_Tessaro();
 
 // --- fitting: each makes a scaler when there is none, sets its fields and refits -------------
 void ViewScaler_roomSafeZone();  // the whole canvas stays visible, centred

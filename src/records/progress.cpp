@@ -11,7 +11,7 @@ void Progress_DONE() {
   auto loaded = storage->loadMap(kProgressFile);
   nlohmann::json map = loaded ? std::move(*loaded) : nlohmann::json::object();
   int done = loaded ? readRecordCount(map, kProgressKey, kProgressFile) : 0;
-  if (rt().level - 1 == done && done < kMaxRecordCount) ++done;
+  if (rt().game().level - 1 == done && done < kMaxRecordCount) ++done;
   // Saved even when unchanged, which also repairs a count that read as damaged.
   map[kProgressKey] = done;
   storage->saveMap(kProgressFile, map);

@@ -7,8 +7,7 @@
 
 int readRecordCount(const nlohmann::json& map, std::string_view key, std::string_view file) {
   auto damaged = [&](std::string_view why) {
-    if (Runtime::exists())
-      rt().log(std::string(file) + ": \"" + std::string(key) + "\" " + std::string(why) + "; read as 0");
+    rt().log(std::string(file) + ": \"" + std::string(key) + "\" " + std::string(why) + "; read as 0");
     return 0;
   };
   if (!map.is_object()) return damaged("has no map");

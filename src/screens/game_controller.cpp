@@ -4,9 +4,9 @@
 #include <numbers>
 #include <string>
 
+#include "board/board_hooks.h"
 #include "board/choose_node.h"
 #include "board/custom_figure.h"
-#include "board/demonstration.h"
 #include "board/figure_load.h"
 #include "board/game_edge.h"
 #include "board/game_node.h"
@@ -43,7 +43,7 @@ void Game_Controller::onCreate() {
   depth = 1;
   particles_init();
   // The board takes no press while a popup covers it.
-  popupOpenQuery() = [] { return ItsPopupOn(); };
+  boardHooks(runtime()).popupOpen = [] { return ItsPopupOn(); };
   LoadNewGame();
   // The buttons stand in their places from the screen's first frame: the view is fitted
   // before the screen's entities are made.
@@ -66,13 +66,13 @@ void Game_Controller::LoadNewGame() {
     Figures_Color(kCustomPalette);
     Figure_Place<Game_Node, Game_Edge>(custom->record, w.left, w.up, w.W, w.H, kMargin);
   } else {
-    Figures_Color(r.level);
-    if (auto id = figures::Figures_Order_ByIndex(r.level - 1)) {
+    Figures_Color(r.game().level);
+    if (auto id = figures::Figures_Order_ByIndex(r.game().level - 1)) {
       Figure_Load<Game_Node, Game_Edge>(*id, w.left, w.up, w.W, w.H, kMargin);
     } else {
       r.destroyAll<Game_Node>();
       r.destroyAll<Game_Edge>();
-      r.log("LoadNewGame: the level order has no level " + std::to_string(r.level));
+      r.log("LoadNewGame: the level order has no level " + std::to_string(r.game().level));
     }
   }
   r.create<Game_ChooseNode>(0, 0, 0);
@@ -83,19 +83,19 @@ void Game_Controller::LoadNewGame() {
 
 void Game_Controller::recolor() {
   Runtime& r = runtime();
-  for (Game_ReDo* b : r.each<Game_ReDo>()) b->imageBlend = colors.c1;
-  for (Game_Restart* b : r.each<Game_Restart>()) b->imageBlend = colors.c1;
-  for (Game_Hint* b : r.each<Game_Hint>()) b->imageBlend = colors.c1;
-  for (Game_Options* b : r.each<Game_Options>()) b->color = colors.c1;
+  for (Game_ReDo* b : r.each<Game_ReDo>()) b->imageBlend = colors().c1;
+  for (Game_Restart* b : r.each<Game_Restart>()) b->imageBlend = colors().c1;
+  for (Game_Hint* b : r.each<Game_Hint>()) b->imageBlend = colors().c1;
+  for (Game_Options* b : r.each<Game_Options>()) b->color = colors().c1;
   // The back arrow too, or it would keep the colour of the first level played.
-  for (Game_Back* b : r.each<Game_Back>()) b->color = colors.c1;
+  for (Game_Back* b : r.each<Game_Back>()) b->color = colors().c1;
   // The board as it stands: a switch of contrast keeps the path drawn so far.
-  for (Game_Node* n : r.each<Game_Node>()) n->color = n->imageBlend = colors.c2;
+  for (Game_Node* n : r.each<Game_Node>()) n->color = n->imageBlend = colors().c2;
   for (Game_Edge* e : r.each<Game_Edge>()) {
-    e->color = colors.c1;
-    e->color_back = colors.gray;
+    e->color = colors().c1;
+    e->color_back = colors().gray;
   }
-  for (Game_Pointer* p : r.each<Game_Pointer>()) p->color = colors.c1;
+  for (Game_Pointer* p : r.each<Game_Pointer>()) p->color = colors().c1;
 }
 
 void Game_Controller::onAlarm(int index) {
@@ -106,15 +106,15 @@ void Game_Controller::onDraw() {
   Graphics& g = runtime().graphics();
   const double top = ViewScaler_getTop();
   g.setAlpha(1);
-  g.setColor(colors.c1);
+  g.setColor(colors().c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + kHeaderHeight, false);
   const std::string header =
-      customFigure() ? Trans("custom_figure") : Trans("level") + " " + std::to_string(runtime().level);
+      customFigure() ? Trans("custom_figure") : Trans("level") + " " + std::to_string(runtime().game().level);
   drawWhiteText(g, ViewScaler_getCenter(), top + 100, header, Font::Font_50);
 }
 
 void Game_Controller::onCleanUp() {
-  popupOpenQuery() = nullptr;
+  boardHooks(runtime()).popupOpen = nullptr;
   particles_delete();
   LifeCycle_GamePlay_End();
 }
@@ -123,7 +123,7 @@ void Game_Controller::onCleanUp() {
 
 void Game_Back::onCreate() {
   iconName = "Spr_Icon_Back";
-  color = colors.c1;
+  color = colors().c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
   placeInView();
@@ -146,7 +146,7 @@ void Game_Back::onPressedOnImage() {
 void Game_ReDo::onCreate() {
   iconName = "Spr_Icon_Undo";
   Button_Icon::onCreate();
-  imageBlend = colors.c1;
+  imageBlend = colors().c1;
 }
 
 void Game_ReDo::onPressedOnImage() {
@@ -158,7 +158,7 @@ void Game_ReDo::onPressedOnImage() {
 void Game_Restart::onCreate() {
   iconName = "Spr_Icon_Restart";
   Button_Icon::onCreate();
-  imageBlend = colors.c1;
+  imageBlend = colors().c1;
 }
 
 void Game_Restart::onPressedOnImage() {
@@ -170,7 +170,7 @@ void Game_Restart::onPressedOnImage() {
 void Game_Hint::onCreate() {
   iconName = "Spr_Icon_Hint";
   Button_Icon::onCreate();
-  imageBlend = colors.c1;
+  imageBlend = colors().c1;
 }
 
 void Game_Hint::onPressedOnImage() {
@@ -199,7 +199,7 @@ void Game_Hint::onDraw() {
 
 void Game_Options::onCreate() {
   iconName = "Spr_Icon_Options";
-  color = colors.c1;
+  color = colors().c1;
   Parent_image_Centered::onCreate();
   imageXscale = imageYscale = 4;
   placeInView();
@@ -227,7 +227,7 @@ void Game_DONE::onCreate() {
   LifeCycle_GamePlay_End();
   // After a custom figure there is no next one: the button closes the popup, and the screen.
   text_button = Trans(customFigure() ? "close" : "next");
-  allSolved = !customFigure() && runtime().level >= levelCount();
+  allSolved = !customFigure() && runtime().game().level >= levelCount();
   Sound_Adapter_play(kSoundLevelComplete);
   star_ = screenSprite("Spr_Game_Star");
   madeIn_ = runtime().frameCount();
@@ -288,13 +288,13 @@ void Game_DONE::onClose() {
   }
   // After the last level there is no next figure: the levels screen shows them all solved.
   // The interstitial has its chance here as after every other level.
-  if (r.level >= levelCount()) {
+  if (r.game().level >= levelCount()) {
     r.gotoRoom("Room_Levels");
     LifeCycle_ShowAd();
     return;
   }
-  const int completed = r.level;
-  r.level += 1;
+  const int completed = r.game().level;
+  r.game().level += 1;
   if (Game_Controller* c = r.first<Game_Controller>()) c->LoadNewGame();
   LifeCycle_ShowAd();
   // The mobile builds ask once for a store review, when the tenth level's popup closes.

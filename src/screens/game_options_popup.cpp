@@ -73,16 +73,16 @@ void applyGameOptions(Runtime& r) {
   const GameOptions options = GameOptions_get();
   for (Game_Edge* e : r.each<Game_Edge>()) e->directions = options.directions;
   const bool contrast = playerRoom(r.roomName()) && options.contrastHigh;
-  if (contrast == paletteContrastHigh) return;
-  paletteContrastHigh = contrast;
+  if (contrast == paletteState(r).contrastHigh) return;
+  paletteState(r).contrastHigh = contrast;
   Figures_Color(paletteIndexInForce());
   if (Game_Controller* c = r.first<Game_Controller>()) c->recolor();
-  for (Popup* p : r.each<Popup>()) p->color = colors.c1;
+  for (Popup* p : r.each<Popup>()) p->color = colors().c1;
 }
 
 void installGameOptions(Runtime& r) {
   r.addRoomStartHook(
-      [&r] { paletteContrastHigh = playerRoom(r.roomName()) && GameOptions_get().contrastHigh; });
+      [&r] { paletteState(r).contrastHigh = playerRoom(r.roomName()) && GameOptions_get().contrastHigh; });
   r.addTrailingReport("options", [] {
     const GameOptions o = GameOptions_get();
     return nlohmann::ordered_json{{"directions", o.directions},

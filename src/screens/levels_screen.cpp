@@ -56,17 +56,17 @@ void Levels_Controller::create_levels(std::optional<int> wanted) {
       if (i >= levels) continue;
       r.create<Levels_Level>(190 + 240 * col, 450 + 250 * row, 0, [&](Levels_Level& t) {
         t.level = i + 1;
-        t.imageBlend = colors.c2;
+        t.imageBlend = colors().c2;
         if (i < done) {
           t.success = true;
-          t.imageBlend = colors.c1;
+          t.imageBlend = colors().c1;
         } else if (i == done) {
           t.current = true;
           t.imageBlend = colors_basic::grey;
         }
       });
     }
-  for (Levels_Back* b : r.each<Levels_Back>()) b->color = colors.c1;
+  for (Levels_Back* b : r.each<Levels_Back>()) b->color = colors().c1;
   const double w = r.roomWidth();
   r.create<Levels_Page_Back>(w / 2 - 150, kPageButtonsY, 0);
   r.create<Levels_Page_Next>(w / 2 + 150, kPageButtonsY, 0);
@@ -76,10 +76,10 @@ void Levels_Controller::onDraw() {
   Graphics& g = runtime().graphics();
   const double top = ViewScaler_getTop();
   g.setAlpha(1);
-  g.setColor(colors.c1);
+  g.setColor(colors().c1);
   g.rectangle(ViewScaler_getLeft(), top, ViewScaler_getRight(), top + 200, false);
   drawWhiteText(g, ViewScaler_getCenter(), top + 100, Trans("levels"), Font::Font_50);
-  g.setColor(colors.c1);
+  g.setColor(colors().c1);
   g.text(runtime().roomWidth() / 2.0, kPageButtonsY, std::to_string(page) + " - " + std::to_string(pages_num),
          Font::Font_50, HAlign::Center, VAlign::Middle);
 }
@@ -118,7 +118,7 @@ void Levels_Level::onPressedOnImage() {
     return;
   }
   Sound_Adapter_play(kSoundClick);
-  runtime().level = level;
+  runtime().game().level = level;
   runtime().gotoRoom("Room_Game");
 }
 
@@ -133,7 +133,7 @@ void Levels_Level::dumpFields(nlohmann::ordered_json& out) const {
 
 void Levels_Page_Back::onCreate() {
   ScreenImage::onCreate();
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
 }
 
 void Levels_Page_Back::onPressedOnImage() {
@@ -145,7 +145,7 @@ void Levels_Page_Back::onPressedOnImage() {
 
 void Levels_Page_Next::onCreate() {
   ScreenImage::onCreate();
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
   imageXscale = -1;
 }
 
@@ -158,7 +158,7 @@ void Levels_Page_Next::onPressedOnImage() {
 
 void Levels_Back::onCreate() {
   iconName = "Spr_Icon_Back";
-  color = colors.c1;
+  color = colors().c1;
   Parent_image_Centered::onCreate();
   // It stands 50 from the canvas's edge: at 3.2 x 3.2 its panel still lies wholly inside.
   imageXscale = imageYscale = 3.2;

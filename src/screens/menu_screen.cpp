@@ -1,5 +1,6 @@
 #include "screens/menu_screen.h"
 
+#include "board/board_hooks.h"
 #include "board/demonstration.h"
 #include "board/figure_load.h"
 #include "board/game_edge.h"
@@ -45,8 +46,8 @@ void Menu_controller::onCreate() {
       r.services().clock ? static_cast<std::uint64_t>(r.services().clock->unixSeconds()) : 0;
   r.setSeed(t * 1000003u + r.frameCount());
   Figures_Color(kMenuPalette);
-  popupOpenQuery() = [] { return ItsPopupOn(); };
-  demonstrationReloadHook() = [this] { LoadDemostrationFigure(kDemonstrationFigure); };
+  boardHooks(runtime()).popupOpen = [] { return ItsPopupOn(); };
+  boardHooks(runtime()).demonstrationReload = [this] { LoadDemostrationFigure(kDemonstrationFigure); };
   LoadDemostrationFigure(kDemonstrationFigure);
 
   const double w = r.roomWidth();
@@ -64,7 +65,7 @@ void Menu_controller::onCreate() {
       n.group = p.group;
       n.inView = Menu_Decoretive_Node::ViewOffset{p.dx, p.dy, p.fromRight};
     });
-  color = colors.c1;
+  color = colors().c1;
 }
 
 void Menu_controller::LoadDemostrationFigure(int id) {
@@ -86,8 +87,8 @@ void Menu_controller::onDraw() {
 }
 
 void Menu_controller::onCleanUp() {
-  demonstrationReloadHook() = nullptr;
-  popupOpenQuery() = nullptr;
+  boardHooks(runtime()).demonstrationReload = nullptr;
+  boardHooks(runtime()).popupOpen = nullptr;
   particles_delete();
 }
 
@@ -101,7 +102,7 @@ void Goto_Levels::onCreate() {
   ScreenImage::onCreate();
   imageXscale = 10;
   imageYscale = 4;
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
   play_ = screenSprite("Spr_Play");
 }
 
@@ -125,7 +126,7 @@ void Goto_Levels::onPressedOnImage() {
 void Share::onCreate() {
   iconName = "Spr_Icon_Share";
   Button_Icon::onCreate();
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
 }
 
 void Share::onPress() {
@@ -164,7 +165,7 @@ void ShareNote::onDraw() {
   Graphics& g = runtime().graphics();
   const double a = left >= kFade ? 1.0 : static_cast<double>(left) / kFade;
   const double w = g.measureText(text, Font::Font_30).w + 2 * kPadX;
-  drawCentered(g, g.sprite("Spr_9slice"), 0, x, y, w / kPanel, kHeight / kPanel, 0, colors.c1, a);
+  drawCentered(g, g.sprite("Spr_9slice"), 0, x, y, w / kPanel, kHeight / kPanel, 0, colors().c1, a);
   g.setAlpha(a);
   g.setColor(colors_basic::white);
   g.text(x, y, text, Font::Font_30, HAlign::Center, VAlign::Middle);
@@ -173,7 +174,7 @@ void ShareNote::onDraw() {
 void Settings::onCreate() {
   iconName = "Spr_Icon_Settings";
   Button_Icon::onCreate();
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
 }
 
 void Settings::onPress() {
@@ -183,7 +184,7 @@ void Settings::onPress() {
 void Credits::onCreate() {
   iconName = "Spr_Icon_Credits";
   Button_Icon::onCreate();
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
 }
 
 void Credits::onPress() {
@@ -207,7 +208,7 @@ void Tool_Pill::onCreate() {
   Button_Icon::onCreate();
   imageXscale = 10;
   imageYscale = 4;
-  imageBlend = colors.c2;
+  imageBlend = colors().c2;
 }
 
 std::optional<Rect> Tool_Pill::pressArea() const {

@@ -24,7 +24,7 @@ void Popup::onCreate() {
   depth = kDepth;
   sprite = r.graphics().sprite("Spr_Popup");
   frameXscale = frameYscale = kFrameScale;
-  color = colors.c1;
+  color = colors().c1;
   inputGuard = kInputGuard;
   // Made between frames (at a screen's start) it lives first in the frame that comes next,
   // which is the frame count by then.

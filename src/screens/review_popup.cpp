@@ -70,7 +70,7 @@ void Popup_Review::onDrawGui() {
   const double cx = X_toGUI(x), cy = Y_toGUI(y);
   g.setColor(color);
   g.setAlpha(1);
-  g.text(cx, cy - kTitleAbove, std::string(reviewPopupTitle(Translator_ISO_639)), Font::Font_50,
+  g.text(cx, cy - kTitleAbove, std::string(reviewPopupTitle(Translator_ISO_639())), Font::Font_50,
          HAlign::Center, VAlign::Middle);
   SpriteId star = g.sprite("Spr_Review_star");
   for (const Offset& s : kStars)

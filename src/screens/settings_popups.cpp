@@ -111,8 +111,6 @@ void Credits_Popup::onDraw() {
 
 // --- the language chooser -----------------------------------------------------------------------
 
-std::vector<LanguageEntry> lenguajeConfig;
-
 const std::vector<std::string>& chooserLanguages() {
   static const std::vector<std::string> codes = {"en", "es", "ru", "pt", "de", "fr", "it", "pl",
                                                  "ar", "id", "no", "tl", "sv", "fi", "hr"};
@@ -165,7 +163,7 @@ void Translator_flag::onCreate() {
 }
 
 bool Translator_flag::current() const {
-  return ISO_639 == Translator_ISO_639;
+  return ISO_639 == Translator_ISO_639();
 }
 
 void Translator_flag::onDraw() {
@@ -175,7 +173,7 @@ void Translator_flag::onDraw() {
   drawImage();
   if (!current()) return;
   // Size alone is easy to miss: the current flag is ringed as well, in the chooser's colour.
-  const Color tint = chooser ? chooser->color : colors.c1;
+  const Color tint = chooser ? chooser->color : colors().c1;
   drawCentered(runtime().graphics(), ring_, 0, x, y, imageXscale, imageYscale, 0, tint);
 }
 
@@ -234,5 +232,5 @@ std::optional<Rect> Translator_button::pressArea() const {
 void Translator_button::onDraw() {
   Graphics& g = runtime().graphics();
   g.setAlpha(1);
-  drawWhiteText(g, x, y, Translator_ISO_639, Font::Font_30);
+  drawWhiteText(g, x, y, Translator_ISO_639(), Font::Font_30);
 }

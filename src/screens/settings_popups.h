@@ -45,8 +45,6 @@ struct LanguageEntry {
   std::string flag;  // the flag's sprite name
   std::string ISO;
 };
-// The languages a player can choose, in the chooser's order; rebuilt when a chooser opens.
-extern std::vector<LanguageEntry> lenguajeConfig;
 // The 15 codes of the chooser, in order.
 const std::vector<std::string>& chooserLanguages();
 
@@ -63,6 +61,9 @@ class Translator_Popup : public Popup {
   void renewTexts();
   // The flags in the chooser's order, then the button.
   std::vector<FocusTarget> focusTargets() override;
+
+  // The languages a player can choose, in the chooser's order; built when the chooser opens.
+  std::vector<LanguageEntry> lenguajeConfig;
 
  protected:
   void onClose() override;

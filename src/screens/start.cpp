@@ -8,7 +8,7 @@ void Start_GoToNext::onCreate() {
   Runtime& r = runtime();
   if (r.services().power) r.services().power->setSaving(false);
   Figures_Color();
-  r.level = 0;
+  r.game().level = 0;
   alarm[0] = 1;
 }
 

@@ -7,7 +7,7 @@ const std::string& configurationName() {
 }
 
 bool isConfiguration(const char* name) {
-  return Runtime::exists() && configurationName() == name;
+  return configurationName() == name;
 }
 
 bool isMobileConfiguration() {
@@ -15,9 +15,9 @@ bool isMobileConfiguration() {
 }
 
 bool hintIsFree() {
-  return Runtime::exists() && (rt().info().isDesktop() || isConfiguration(kConfigWeb));
+  return rt().info().isDesktop() || isConfiguration(kConfigWeb);
 }
 
 Sdks* configurationSdks() {
-  return Runtime::exists() ? rt().services().sdks : nullptr;
+  return rt().services().sdks;
 }

@@ -7,7 +7,6 @@ namespace {
 
 InstantGamesSdk::LoadDone logLoad(const char* adKind) {
   return [adKind](bool success, const std::string& message) {
-    if (!Runtime::exists()) return;
     rt().log(std::string("InstantGames: ") + adKind + " loaded: " + (success ? "true" : "false"));
     if (!success) rt().log("exception: " + message);
   };

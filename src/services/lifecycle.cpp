@@ -10,9 +10,8 @@
 
 namespace {
 
-std::function<void()>& hintStarter() {
-  static std::function<void()> start;
-  return start;
+std::function<void()>& hintStarter(Runtime& runtime) {
+  return lifecycleHooks(runtime).hintStarter;
 }
 
 // Interstitials are considered only after the first levels, and then one time in five.
@@ -41,9 +40,8 @@ void LifeCycle_Level_Success() {
 }
 
 void LifeCycle_ShowAd() {
-  if (!Runtime::exists()) return;
   Runtime& r = rt();
-  if (r.level <= kAdLevelThreshold) return;
+  if (r.game().level <= kAdLevelThreshold) return;
   if (r.random(kAdChance) >= 1) return;
   Sdks* sdk = configurationSdks();
   if (!sdk) return;
@@ -79,7 +77,8 @@ void LifeCycle_ShowRewardAd() {
 }
 
 void LifeCycle_ShowRewardAd_Callback(bool granted) {
-  if (granted && hintStarter()) hintStarter()();
+  if (!granted) return;
+  if (const std::function<void()>& start = hintStarter(rt())) start();
 }
 
 void LifeCycle_Share() {
@@ -97,6 +96,10 @@ bool reviewDueAfter(int completedLevel) {
   return isMobileConfiguration() && completedLevel == 10 && !reviewDone();
 }
 
-void setHintStarter(std::function<void()> start) {
-  hintStarter() = std::move(start);
+LifecycleHooks& lifecycleHooks(Runtime& runtime) {
+  return runtime.game().part<LifecycleHooks>();
+}
+
+void setHintStarter(Runtime& runtime, std::function<void()> start) {
+  hintStarter(runtime) = std::move(start);
 }

@@ -30,6 +30,16 @@ void LifeCycle_Share();
 // `completedLevel` closed: on the two mobile builds, after level 10, while "Review.dat" is absent.
 bool reviewDueAfter(int completedLevel);
 
-// What a granted reward starts: the board's hint (`Game_PointThePath_Hand`). The game registers
-// it once at start, so the services never reach up into the board's screens.
-void setHintStarter(std::function<void()> start);
+class Runtime;
+
+// The hooks the game fills in for the services: a part of each runtime's game state.
+struct LifecycleHooks {
+  // What a granted reward starts: the board's hint (`Game_PointThePath_Hand`). Empty: nothing.
+  std::function<void()> hintStarter;
+};
+
+LifecycleHooks& lifecycleHooks(Runtime& runtime);
+
+// Sets what a granted reward starts on `runtime`. The game registers it once at start, so the
+// services never reach up into the board's screens.
+void setHintStarter(Runtime& runtime, std::function<void()> start);

@@ -24,7 +24,6 @@ std::optional<nlohmann::json> loadbarValue(std::string_view property, long long 
 std::optional<nlohmann::json> loadbar_callback(std::string_view property, double, double, double canvasWidth,
                                                double, double imageWidth, double) {
   // The game's time counts frames from its start.
-  long long ms = 0;
-  if (Runtime::exists()) ms = static_cast<long long>(rt().frameCount()) * 1000 / Runtime::kFrameRate;
+  const long long ms = static_cast<long long>(rt().frameCount()) * 1000 / Runtime::kFrameRate;
   return loadbarValue(property, ms, canvasWidth, imageWidth);
 }

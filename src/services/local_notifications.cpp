@@ -27,7 +27,7 @@ void LocalNotifications::onCreate() {
   if (!configurationSdks()) return;
   const std::int64_t t = now();
   static const int kDays[] = {1, 2, 3, 4, 5, 10};
-  language_ = Translator_ISO_639;
+  language_ = Translator_ISO_639();
   for (int day : kDays) {
     Scheduled s{"notification_day_" + std::to_string(day), t + notificationDelay(t, day)};
     schedule(s, t);
@@ -36,10 +36,10 @@ void LocalNotifications::onCreate() {
 }
 
 void LocalNotifications::onStep() {
-  if (scheduled_.empty() || Translator_ISO_639 == language_) return;
+  if (scheduled_.empty() || Translator_ISO_639() == language_) return;
   Sdks* sdk = configurationSdks();
   if (!sdk) return;
-  language_ = Translator_ISO_639;
+  language_ = Translator_ISO_639();
   const std::int64_t t = now();
   // A reminder whose moment has passed has been shown; it stays as it was.
   std::erase_if(scheduled_, [t](const Scheduled& s) { return s.due <= t; });

@@ -35,7 +35,6 @@ void PlayInstantGames::onCreate() {
 }
 
 void PlayInstantGames_Update() {
-  if (!Runtime::exists()) return;
   Runtime& r = rt();
   r.log("PlayInstantGames_Update");
   CloudSaveSdk* c = cloud();

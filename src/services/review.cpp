@@ -5,11 +5,10 @@
 #include "services/configuration.h"
 
 bool reviewDone() {
-  return Runtime::exists() && rt().storage().exists(kReviewFile);
+  return rt().storage().exists(kReviewFile);
 }
 
 void openReviewPrompt() {
-  if (!Runtime::exists()) return;
   if (!rt().storage().saveMap(kReviewFile, nlohmann::json::object()))
     rt().log("Review: could not write " + std::string(kReviewFile));
   if (Sdks* sdk = configurationSdks()) sdk->review().requestReview();

@@ -5,7 +5,7 @@
 
 namespace {
 void reject(const char* who, const std::string& why) {
-  if (Runtime::exists()) rt().log(std::string(who) + ": ignored an SDK event " + why);
+  rt().log(std::string(who) + ": ignored an SDK event " + why);
 }
 }  // namespace
 

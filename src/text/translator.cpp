@@ -4,15 +4,13 @@
 #include "records/record_files.h"
 #include "text/text_data.h"
 
-std::string Translator_ISO_639;
-const TextRecord* Translator_Struct = nullptr;
-
 namespace {
 
 constexpr char kFallback[] = "en";
 
-// False while the language file holds only the default this run's start wrote.
-bool chosen = true;
+TranslatorState& state() {
+  return translatorState(rt());
+}
 
 // The code held in the language file, if the file holds one.
 std::optional<std::string> storedCode() {
@@ -30,6 +28,18 @@ void saveCode(const std::string& code) {
 
 }  // namespace
 
+TranslatorState& translatorState(Runtime& runtime) {
+  return runtime.game().part<TranslatorState>();
+}
+
+const std::string& Translator_ISO_639() {
+  return state().code;
+}
+
+const TextRecord* Translator_Struct() {
+  return state().record;
+}
+
 const TextTable& Translator_Source() {
   static const TextTable table = [] {
     TextTable t;
@@ -44,7 +54,7 @@ const TextTable& Translator_Source() {
 
 void Translator_init() {
   std::string code = kFallback;
-  chosen = true;
+  state().chosen = true;
   if (rt().storage().exists(kLanguageFile)) {
     // A file that names no language of the table stays as it is (a newer game may have
     // written it): the load below shows English meanwhile.
@@ -52,50 +62,52 @@ void Translator_init() {
     code = stored ? *stored : std::string();
   } else {
     saveCode(code);
-    chosen = false;
+    state().chosen = false;
   }
   Translator_load(code);
 }
 
 bool languageChosen() {
-  return chosen;
+  return state().chosen;
 }
 
 void installTranslator(Runtime& runtime) {
   Translator_init();
-  runtime.addReport("language", [] { return nlohmann::ordered_json(Translator_ISO_639); });
+  runtime.addReport("language", [&runtime] { return nlohmann::ordered_json(translatorState(runtime).code); });
 }
 
 void Translator_load(const std::string& code) {
   const TextTable& table = Translator_Source();
+  TranslatorState& s = state();
   auto it = table.find(code);
   if (it == table.end()) {
     rt().log(code.empty() ? "Translator: the language file names no language; showing English"
                           : "Translator: no texts for the language \"" + code + "\"; showing English");
-    Translator_Struct = &table.at(kFallback);
-    Translator_ISO_639 = kFallback;
+    s.record = &table.at(kFallback);
+    s.code = kFallback;
     return;
   }
-  Translator_Struct = &it->second;
+  s.record = &it->second;
   // The language shown is the current one, also when the file holds another choice.
-  Translator_ISO_639 = code;
+  s.code = code;
 }
 
 void Translator_setidiom(const std::string& code) {
   saveCode(code);
-  chosen = true;
-  Translator_ISO_639 = code;
+  state().chosen = true;
+  state().code = code;
   Translator_load(code);
 }
 
 void Translator_index() {
-  if (auto stored = storedCode()) Translator_ISO_639 = *stored;
+  if (auto stored = storedCode()) state().code = *stored;
 }
 
 std::optional<std::string> Translator_lookup(std::string_view key) {
-  if (!Translator_Struct) return std::nullopt;
-  auto it = Translator_Struct->find(key);
-  if (it == Translator_Struct->end()) return std::nullopt;
+  const TextRecord* record = state().record;
+  if (!record) return std::nullopt;
+  auto it = record->find(key);
+  if (it == record->end()) return std::nullopt;
   return it->second;
 }
 

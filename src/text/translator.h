@@ -55,17 +55,26 @@ inline constexpr std::string_view kTextKeys[] = {
 inline constexpr std::string_view kLanguageCodes[] = {"ar", "de", "en", "es", "fi", "fr", "hr", "id",
                                                       "it", "no", "pl", "pt", "ru", "sr", "sv", "tl"};
 
+class Runtime;
+
+// The language in force: a part of each runtime's game state.
+struct TranslatorState {
+  std::string code;                    // Translator_ISO_639
+  const TextRecord* record = nullptr;  // Translator_Struct
+  // False while the language file holds only the default this run's start wrote.
+  bool chosen = true;
+};
+TranslatorState& translatorState(Runtime& runtime);
+
 // The code of the current language. It is the code stored in "Translator_ISO_639.dat", except
 // when that file names no language of the table (or has no "selected"): then the game shows
 // English, this holds "en", and the file is kept as it is.
-extern std::string Translator_ISO_639;
+const std::string& Translator_ISO_639();
 // The current language's record in the table; null until a language is loaded.
-extern const TextRecord* Translator_Struct;
+const TextRecord* Translator_Struct();
 
 // The whole text table.
 const TextTable& Translator_Source();
-
-class Runtime;
 
 // At game start, before the first screen: the stored language, English (and a new language
 // file) on the first start.

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "board/board_hooks.h"
 #include "board/custom_figure.h"
 #include "board/figure_load.h"
 #include "board/work_space.h"
@@ -75,7 +76,7 @@ std::optional<int> wholeNumber(const nlohmann::json& v) {
 
 void Creator_Node::onCreate() {
   depth = -1;
-  color = colors.c2;
+  color = colors().c2;
 }
 
 void Creator_Node::onDraw() {
@@ -104,7 +105,7 @@ void Creator_Node::dumpFields(nlohmann::ordered_json& out) const {
 
 void Creator_Edge::onCreate() {
   depth = 0;
-  color = colors.c1;
+  color = colors().c1;
 }
 
 void Creator_Edge::onDraw() {
@@ -222,7 +223,7 @@ void Creator_Controller::onCreate() {
   mouse_y_prev = runtime().mouseY();
   // Node numbers must stay unique after a load of a figure with gaps (1, 2, 4): the counter
   // goes to the highest number loaded, not to the count of nodes, which would hand out 4 again.
-  figureLoadNodeCountHook() = [this](int count) {
+  boardHooks(runtime()).figureLoadNodeCount = [this](int count) {
     int highest = count;
     for (Creator_Node* n : runtime().each<Creator_Node>()) highest = std::max(highest, n->ind);
     ind_index = highest;
@@ -230,7 +231,7 @@ void Creator_Controller::onCreate() {
   // Back from a test play: the figure, its colours and the settings as they were.
   if (CreatorKeep* keep = runtime().first<CreatorKeep>()) {
     Runtime& r = runtime();
-    colors = keep->palette;
+    colors() = keep->palette;
     std::map<int, Creator_Node*> made;
     for (const CreatorKeep::Node& k : keep->nodes) {
       Creator_Node* n = r.create<Creator_Node>(k.x, k.y, -1, [&](Creator_Node& node) { node.ind = k.ind; });
@@ -258,7 +259,7 @@ void Creator_Controller::onCreate() {
 }
 
 void Creator_Controller::onCleanUp() {
-  figureLoadNodeCountHook() = nullptr;
+  boardHooks(runtime()).figureLoadNodeCount = nullptr;
 }
 
 int Creator_Controller::NewNodeIndex() {
@@ -399,7 +400,7 @@ void Creator_Controller::testPlay() {
     keep.ind_index = ind_index;
     keep.lines_h = lines_h;
     keep.lines_v = lines_v;
-    keep.palette = colors;
+    keep.palette = colors();
   });
   playCustomFigure(std::move(*read.record), "Room_Creator");
   r.gotoRoom("Room_Game");

@@ -44,7 +44,7 @@ void Creator_Order_Level::onDraw() {
 
 void Creator_Order_Level::onPressedOnImage() {
   // The game plays the level order compiled into it, not the edited one.
-  runtime().level = level + 1;
+  runtime().game().level = level + 1;
   runtime().gotoRoom("Room_Game");
 }
 
@@ -130,7 +130,7 @@ void Creator_Order_Controller::create_list() {
     r.create<Creator_Order_Level>(x, y, -1, [&](Creator_Order_Level& l) {
       l.level = position;
       l.figure = f;
-      l.tint = colors.c1;
+      l.tint = colors().c1;
       l.solved = solved;
     });
     r.create<Creator_Order_Figure>(x + kThumbOffset, y, 0, [&](Creator_Order_Figure& t) {
@@ -171,7 +171,7 @@ void Creator_Order_Controller::onStep() {
   if (r.keyHeld(kKeyRight)) dx += kScroll;
   if (r.keyHeld(kKeyLeft)) dx -= kScroll;
   if (dx != 0) {
-    if (ViewScaler_Tessaro)
+    if (ViewScaler_Tessaro())
       ViewScaler_move(ViewScaler_getX() + dx, ViewScaler_getY());
     else
       r.camera().view.x += dx;

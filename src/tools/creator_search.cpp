@@ -146,7 +146,7 @@ void CreatorSearch::onDraw() {
   const double share =
       std::min(1.0, static_cast<double>(search->positions()) / static_cast<double>(kMaxPositions));
   const double left = x - kBarWidth / 2, top = y + 20;
-  g.setColor(colors.gray);
+  g.setColor(colors().gray);
   g.rectangle(left, top, left + kBarWidth, top + kBarHeight, false);
   g.setColor(color);
   g.rectangle(left, top, left + kBarWidth * share, top + kBarHeight, false);

@@ -127,5 +127,5 @@ std::string creatorTextIn(std::string_view language, CreatorText text,
 }
 
 std::string creatorText(CreatorText text, const std::vector<std::string>& values) {
-  return creatorTextIn(Translator_ISO_639, text, values);
+  return creatorTextIn(Translator_ISO_639(), text, values);
 }

@@ -31,7 +31,7 @@ ImageId render(const std::optional<figures::FigureRecord>& record, int w, int h)
     if (a == record->nodes.end() || b == record->nodes.end()) continue;
     const double x1 = px(a->second.X), y1 = py(a->second.Y);
     const double x2 = px(b->second.X), y2 = py(b->second.Y);
-    g.setColor(e.stepsStart > 1 ? colors_basic::black : colors.c2);
+    g.setColor(e.stepsStart > 1 ? colors_basic::black : colors().c2);
     g.line(x1, y1, x2, y2, kEdgeWidth);
     if (e.diode) {
       g.setColor(colors_basic::black);
@@ -39,7 +39,7 @@ ImageId render(const std::optional<figures::FigureRecord>& record, int w, int h)
     }
   }
   // The map holds the nodes in increasing number, gaps skipped: 1, 2, 4 draws all three.
-  g.setColor(colors.c2);
+  g.setColor(colors().c2);
   for (const auto& [number, node] : record->nodes) g.circle(px(node.X), py(node.Y), kNodeRadius, false);
   g.resetTarget();
   g.setColor(savedColor);

@@ -103,8 +103,8 @@ class Board {
     driver_ = std::make_unique<HeadlessDriver>(
         o,
         [s](Runtime& r) {
-          installFiguresDiagnostics();
-          r.level = s.level;
+          installFiguresDiagnostics(r);
+          r.game().level = s.level;
           r.addRoom({s.room, 1080, 1920,
                      [s](Runtime& rr) {
                        if (s.controller) rr.create<TestSolvedListener>(0, 0, 1);

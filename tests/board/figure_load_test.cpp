@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/board_hooks.h"
 #include "board_fixture.h"
 #include "figures/figure_table.h"
 
@@ -45,13 +46,13 @@ TEST(FigureLoad, PlacesNodesByMarginScaledWithTheCoordinate) {
 }
 
 TEST(FigureLoad, GapsInNumberingAreSkippedAndTheCreatorCounterGetsTheCount) {
-  Board b;
+  // The hook is the board's runtime's and ends with it, before what it captured.
   int counted = -1;
-  figureLoadNodeCountHook() = [&](int n) { counted = n; };
+  Board b;
+  boardHooks(b.r()).figureLoadNodeCount = [&](int n) { counted = n; };
   WorkSpaceRect w = WorkSpace();
   Figure_Load<Game_Node, Game_Edge>(figureText({{4, 0, 0}, {1, 100, 0}, {2, 0, 100}}, {{4, 1}, {1, 2}}),
                                     w.left, w.up, w.W, w.H, 0.1);
-  figureLoadNodeCountHook() = nullptr;
   std::vector<int> inds;
   for (Game_Node* n : b.r().each<Game_Node>()) inds.push_back(n->ind);
   EXPECT_EQ(inds, (std::vector<int>{1, 2, 4}));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/board_hooks.h"
 #include "board/demonstration.h"
 #include "board/hint_hand.h"
 #include "board_fixture.h"
@@ -153,7 +154,7 @@ TEST(HintHand, TapsAndSwipesAreIgnoredWhileTheHandShows) {
 
 TEST(HintHand, ALevelWithoutFigureGetsNoHandAndOneLogLine) {
   Board b(levelBoard());
-  b.r().level = 999;
+  b.r().game().level = 999;
   Game_PointThePath_Hand();
   b.frames();
   EXPECT_EQ(hand(b), nullptr);
@@ -165,9 +166,10 @@ TEST(Demonstration, StepsEveryNineteenFramesAndReloadsOneSecondAfterTheSolve) {
   s.source = "50";
   s.controller = false;
   s.room = "Room_Menu";
-  Board b(s);
+  // The hook is the board's runtime's and ends with it, before what it captured.
   int reloads = 0;
-  demonstrationReloadHook() = [&] { ++reloads; };
+  Board b(s);
+  boardHooks(b.r()).demonstrationReload = [&] { ++reloads; };
   Game_SolveThePuzzle(50);
   Menu_Pointer* p = b.r().first<Menu_Pointer>();
   ASSERT_NE(p, nullptr);
@@ -198,7 +200,6 @@ TEST(Demonstration, StepsEveryNineteenFramesAndReloadsOneSecondAfterTheSolve) {
   EXPECT_EQ(reloads, 1);
   b.frames();
   EXPECT_EQ(b.r().count<Menu_Pointer>(), 0) << "the old pointer goes with its reload";
-  demonstrationReloadHook() = nullptr;
 }
 
 TEST(Demonstration, AFigureWithoutASolutionShowsNoPointer) {

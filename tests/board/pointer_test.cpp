@@ -264,7 +264,7 @@ TEST(Pointer, SolvedActionsRunOnce) {
   EXPECT_EQ(b.sounds(), (std::vector<int>{0, 0, 0, 0, 0, 4}));
   // The burst: one large puff at every node in the second colour, in the frame of the solve.
   int burst = 0;
-  for (const ParticleState& s : ps->shown())
+  for (const ParticleState& s : ps()->shown())
     if (s.age == 0 && s.life == 50 && s.color == paletteAt(4).c2) ++burst;
   EXPECT_EQ(burst, 4);
   EXPECT_EQ(b.r().first<TestSolvedListener>()->heard, 1);
@@ -312,7 +312,7 @@ TEST(Pointer, FeedbackPuffsAtCreationAndPulsesWhileIdle) {
   const std::uint64_t made = b.r().frameCount() - 1;  // the frame that made it
   auto puffs = [&](int life, Color colour) {
     int n = 0;
-    for (const ParticleState& s : ps->shown()) n += s.age == 0 && s.life == life && s.color == colour;
+    for (const ParticleState& s : ps()->shown()) n += s.age == 0 && s.life == life && s.color == colour;
     return n;
   };
   EXPECT_EQ(puffs(50, pal.c1), 1);

@@ -230,7 +230,7 @@ TEST(PartialRedraw, AScriptedPlayLooksExactlyAsFullRedrawsWould) {
   games.step([](HeadlessDriver& d) { d.runtime().startRoom("Room_Levels"); }, 30);
   games.step(
       [](HeadlessDriver& d) {
-        d.runtime().level = 3;
+        d.runtime().game().level = 3;
         d.runtime().startRoom("Room_Game");
       },
       Game_ChooseNode::kGuardFrames + 20);

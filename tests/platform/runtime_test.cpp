@@ -164,7 +164,7 @@ TEST(Runtime, ScreenChangeCleansUpAtFrameEndAndKeepsPersistentOnes) {
   w.rt->startRoom("One");
   Probe* keeper = probe(*w.rt, "keeper");
   keeper->persistent = true;
-  w.rt->level = 12;
+  w.rt->game().level = 12;
   w.rt->gotoNextRoom();
   EXPECT_EQ(w.rt->roomName(), "One");  // not before the frame ends
   events.clear();
@@ -176,12 +176,63 @@ TEST(Runtime, ScreenChangeCleansUpAtFrameEndAndKeepsPersistentOnes) {
   std::vector<std::string> names;
   for (Probe* p : w.rt->each<Probe>()) names.push_back(p->name);
   EXPECT_EQ(names, (std::vector<std::string>{"keeper", "two"}));
-  EXPECT_EQ(w.rt->level, 12);
+  EXPECT_EQ(w.rt->game().level, 12);
   w.rt->restartRoom();
   w.rt->frame();
   EXPECT_EQ(starts, 2);
   EXPECT_EQ(w.rt->count<Probe>(), 2);
   EXPECT_FALSE(w.rt->gotoRoom("Nowhere"));
+}
+
+namespace {
+
+// A part of the game state that says when it ends.
+struct EndingPart {
+  std::string name = "unnamed";
+  ~EndingPart() { events.push_back(name + ":ended"); }
+};
+struct OtherPart {
+  int value = 5;
+  ~OtherPart() { events.push_back("other:ended"); }
+};
+
+// An entity whose clean-up still reads the game state, as the view scaler's does.
+class StateReader : public Entity {
+ public:
+  std::string_view kind() const override { return "StateReader"; }
+  void onCleanUp() override {
+    events.push_back("reader:cleanup, part " + runtime().game().part<EndingPart>().name);
+  }
+};
+
+}  // namespace
+
+TEST(GameState, APartIsMadeOnceAtFirstUseAndIsEachRuntimesOwn) {
+  World a;
+  EndingPart& first = a.rt->game().part<EndingPart>();
+  first.name = "a's";
+  EXPECT_EQ(&a.rt->game().part<EndingPart>(), &first) << "the same part every time";
+  EXPECT_EQ(a.rt->game().part<OtherPart>().value, 5) << "another type is another part, made fresh";
+  a.rt->game().part<OtherPart>().value = 6;
+  EXPECT_EQ(a.rt->game().part<EndingPart>().name, "a's") << "making a part moves no other";
+  {
+    World b;
+    EXPECT_EQ(b.rt->game().part<OtherPart>().value, 5) << "a second runtime has parts of its own";
+    EXPECT_EQ(b.rt->game().level, 0);
+  }
+  EXPECT_EQ(a.rt->game().part<OtherPart>().value, 6);
+}
+
+TEST(GameState, PartsEndWithTheirRuntimeAfterItsEntitiesInReverseOrder) {
+  {
+    World w;
+    EndingPart& part = w.rt->game().part<EndingPart>();
+    part.name = "first";
+    w.rt->game().part<OtherPart>();
+    w.rt->create<StateReader>(0, 0, 0);
+    events.clear();
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"reader:cleanup, part first", "other:ended", "first:ended"}));
 }
 
 TEST(Runtime, MouseMapsThroughAMovedAndScaledCamera) {

@@ -38,12 +38,12 @@ TEST(Palette, IndexesPickTheirPaletteModuloSeven) {
   HeadlessDriver d = makeDriver();
   for (const Case& c : cases) {
     Figures_Color(c.index);
-    EXPECT_EQ(colors.c1, c.c1) << c.index;
-    EXPECT_EQ(colors.c2, c.c2) << c.index;
-    EXPECT_EQ(colors.gray, (Color{201, 192, 221})) << c.index;
-    Colors first = colors;
+    EXPECT_EQ(colors().c1, c.c1) << c.index;
+    EXPECT_EQ(colors().c2, c.c2) << c.index;
+    EXPECT_EQ(colors().gray, (Color{201, 192, 221})) << c.index;
+    Colors first = colors();
     Figures_Color(c.index);
-    EXPECT_EQ(colors, first) << c.index;
+    EXPECT_EQ(colors(), first) << c.index;
   }
 }
 
@@ -55,7 +55,7 @@ TEST(Palette, WithoutAnIndexEveryPaletteComesAboutEquallyOften) {
     Figures_Color();
     int found = -1;
     for (int p = 0; p < kPaletteCount; ++p)
-      if (colors == paletteAt(p)) found = p;
+      if (colors() == paletteAt(p)) found = p;
     ASSERT_GE(found, 0) << "not one of the seven";
     ++seen[found];
   }

@@ -41,8 +41,8 @@ TEST(Particles, LiveExactlyTheirLifeGrowingAndFading) {
     c.shot(100, 200, kRed);
     for (int age = 0; age < c.life; ++age) {
       s.d.frames(1);
-      ASSERT_EQ(ps->shown().size(), 1u) << age;
-      const ParticleState& p = ps->shown()[0];
+      ASSERT_EQ(ps()->shown().size(), 1u) << age;
+      const ParticleState& p = ps()->shown()[0];
       EXPECT_EQ(p.age, age);
       EXPECT_DOUBLE_EQ(p.size, 1 + 0.05 * age);
       EXPECT_EQ(p.x, 100);
@@ -55,7 +55,7 @@ TEST(Particles, LiveExactlyTheirLifeGrowingAndFading) {
       }
     }
     s.d.frames(1);
-    EXPECT_TRUE(ps->shown().empty()) << "gone exactly " << c.life << " frames after its emission";
+    EXPECT_TRUE(ps()->shown().empty()) << "gone exactly " << c.life << " frames after its emission";
     EXPECT_EQ(s.d.dump()["entities"][0]["particles"], 0);
   }
 }
@@ -66,10 +66,10 @@ TEST(Particles, EachKeepsTheColourItWasEmittedIn) {
   NodeParticleShot(10, 0, kBlue);
   NodeParticleShot_mini(20, 0, kBlue);
   s.d.frames(1);
-  ASSERT_EQ(ps->shown().size(), 3u);
-  EXPECT_EQ(ps->shown()[0].color, kRed);
-  EXPECT_EQ(ps->shown()[1].color, kBlue);
-  EXPECT_EQ(ps->shown()[2].life, 20);
+  ASSERT_EQ(ps()->shown().size(), 3u);
+  EXPECT_EQ(ps()->shown()[0].color, kRed);
+  EXPECT_EQ(ps()->shown()[1].color, kBlue);
+  EXPECT_EQ(ps()->shown()[2].life, 20);
   auto dump = s.d.dump();
   EXPECT_EQ(dump["entities"][0]["kind"], "ParticleSystem");
   EXPECT_EQ(dump["entities"][0]["depth"], -1);
@@ -81,24 +81,24 @@ TEST(Particles, DeleteClearsEverythingAndTheNextInitStartsEmpty) {
   NodeParticleShot(0, 0, kRed);
   s.d.frames(1);
   particles_delete();
-  EXPECT_EQ(ps, nullptr);
-  EXPECT_EQ(part, nullptr);
-  EXPECT_EQ(part_mini, nullptr);
+  EXPECT_EQ(ps(), nullptr);
+  EXPECT_EQ(part(), nullptr);
+  EXPECT_EQ(part_mini(), nullptr);
   NodeParticleShot(0, 0, kRed);  // no system: nothing happens
   s.d.frames(1);
   EXPECT_EQ(s.d.runtime().count<ParticleSystem>(), 0);
   particles_init();
-  ASSERT_NE(ps, nullptr);
+  ASSERT_NE(ps(), nullptr);
   s.d.frames(1);
-  EXPECT_TRUE(ps->shown().empty());
-  EXPECT_EQ(part->life, 50);
-  EXPECT_EQ(part_mini->life, 20);
+  EXPECT_TRUE(ps()->shown().empty());
+  EXPECT_EQ(part()->life, 50);
+  EXPECT_EQ(part_mini()->life, 20);
   // A second init replaces the system rather than adding one.
   NodeParticleShot(0, 0, kRed);
   particles_init();
   s.d.frames(1);
   EXPECT_EQ(s.d.runtime().count<ParticleSystem>(), 1);
-  EXPECT_TRUE(ps->shown().empty());
+  EXPECT_TRUE(ps()->shown().empty());
 }
 
 TEST(Particles, TheSystemOutlivesItsScreenUntilItsOwnerDeletesIt) {
@@ -106,8 +106,8 @@ TEST(Particles, TheSystemOutlivesItsScreenUntilItsOwnerDeletesIt) {
   NodeParticleShot(0, 0, kRed);
   s.d.runtime().gotoRoom("Room_Next");
   s.d.frames(2);
-  ASSERT_NE(ps, nullptr);
-  EXPECT_EQ(ps->shown().size(), 1u);
+  ASSERT_NE(ps(), nullptr);
+  EXPECT_EQ(ps()->shown().size(), 1u);
   particles_delete();
   s.d.frames(1);
   EXPECT_EQ(s.d.runtime().count<ParticleSystem>(), 0);

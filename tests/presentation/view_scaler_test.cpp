@@ -64,9 +64,9 @@ TEST(ViewScaler, ScreenStartFitsTheWholeCanvasToTheHostsShape) {
     EXPECT_DOUBLE_EQ(ViewScaler_getTop(), c.view.y);
     EXPECT_LE(ViewScaler_getLeft(), 0);
     EXPECT_LE(ViewScaler_getTop(), 0);
-    ASSERT_NE(ViewScaler_Tessaro, nullptr);
+    ASSERT_NE(ViewScaler_Tessaro(), nullptr);
     EXPECT_EQ(h.r().count<ViewScaler>(), 1);
-    EXPECT_DOUBLE_EQ(*ViewScaler_Tessaro->K_WH, double(c.hostW) / c.hostH);
+    EXPECT_DOUBLE_EQ(*ViewScaler_Tessaro()->K_WH, double(c.hostW) / c.hostH);
   }
 }
 
@@ -77,15 +77,15 @@ TEST(ViewScaler, TheGameCanvasInASquareHostIs1920Square) {
 
 TEST(ViewScaler, EveryScreenStartMakesOneFreshScaler) {
   Host h(800, 800);
-  const std::uint64_t first = ViewScaler_Tessaro->serial();
+  const std::uint64_t first = ViewScaler_Tessaro()->serial();
   ViewScaler_move(0, 0);
   h.r().graphics().setGuiSize(10, 10);
   h.r().gotoRoom("Room_B");
   h.driver->frames(1);
   EXPECT_EQ(h.r().count<ViewScaler>(), 1);
-  ASSERT_NE(ViewScaler_Tessaro, nullptr);
-  EXPECT_NE(ViewScaler_Tessaro->serial(), first);
-  EXPECT_EQ(ViewScaler_Tessaro->fixed, "safeZone");
+  ASSERT_NE(ViewScaler_Tessaro(), nullptr);
+  EXPECT_NE(ViewScaler_Tessaro()->serial(), first);
+  EXPECT_EQ(ViewScaler_Tessaro()->fixed, "safeZone");
   EXPECT_EQ(h.view(), (Rect{-500, 0, 2000, 2000}));
   EXPECT_DOUBLE_EQ(h.r().graphics().guiWidth(), 2000);
 }
@@ -132,7 +132,7 @@ TEST(ViewScaler, FitModesAndAlignments) {
 TEST(ViewScaler, AWrongFitModeShowsTheErrorOncePerRefitAndChangesNothing) {
   Host h(800, 800);
   const Rect before = h.view();
-  ViewScaler_Tessaro->fixed = "roomWidth";
+  ViewScaler_Tessaro()->fixed = "roomWidth";
   ViewScaler_refresh();
   EXPECT_EQ(h.view(), before);
   auto messages = h.driver->dialogs().takeMessages();
@@ -146,7 +146,7 @@ TEST(ViewScaler, AWrongFitModeShowsTheErrorOncePerRefitAndChangesNothing) {
 TEST(ViewScaler, WithoutAScalerAdjustingDoesNothing) {
   Host h(800, 800);
   const Rect before = h.view();
-  ViewScaler_Tessaro->destroy();
+  ViewScaler_Tessaro()->destroy();
   ViewScaler_refresh();
   ViewScaler_move(5, 5);
   ViewScaler_resize(10);
@@ -157,7 +157,7 @@ TEST(ViewScaler, WithoutAScalerAdjustingDoesNothing) {
   // The edge queries read the camera and need no scaler.
   EXPECT_DOUBLE_EQ(ViewScaler_getLeft(), -500);
   h.driver->frames(1);
-  EXPECT_EQ(ViewScaler_Tessaro, nullptr);
+  EXPECT_EQ(ViewScaler_Tessaro(), nullptr);
   ViewScaler_roomSafeZone();  // a fitting makes a new one
   EXPECT_EQ(h.r().count<ViewScaler>(), 1);
 }
@@ -170,7 +170,7 @@ TEST(ViewScaler, AHostOfNoHeightKeepsTheView) {
   h.r().gotoRoom("Room_B");
   h.driver->frames(1);
   EXPECT_EQ(h.view(), (Rect{-500, 0, 2000, 2000}));
-  EXPECT_FALSE(ViewScaler_Tessaro->K_WH.has_value());
+  EXPECT_FALSE(ViewScaler_Tessaro()->K_WH.has_value());
 }
 
 // The window changes shape in the middle of a screen: the view refits to the new shape at once,
@@ -182,7 +182,7 @@ TEST(ViewScaler, AResizedHostRefitsTheViewAtOnce) {
   EXPECT_EQ(h.port(), (Rect{0, 0, 1600, 400}));
   EXPECT_DOUBLE_EQ(h.r().graphics().guiWidth(), 8000);
   EXPECT_DOUBLE_EQ(h.r().graphics().guiHeight(), 2000);
-  EXPECT_DOUBLE_EQ(*ViewScaler_Tessaro->K_WH, 4);
+  EXPECT_DOUBLE_EQ(*ViewScaler_Tessaro()->K_WH, 4);
   h.r().gotoRoom("Room_B");
   h.driver->frames(1);
   EXPECT_EQ(h.view(), (Rect{-3500, 0, 8000, 2000}));

@@ -27,7 +27,7 @@ TEST_P(ProgressDone, AdvancesOnlyOnTheFirstLevelNotYetCompleted) {
   const DoneCase& c = GetParam();
   RecordsWorld w;
   if (c.stored) w.storage.saveMap(kProgressFile, {{"level", *c.stored}});
-  w.runtime->level = c.completed;
+  w.runtime->game().level = c.completed;
   Progress_DONE();
   // Written even when the count does not change.
   ASSERT_TRUE(w.storage.exists(kProgressFile));
@@ -54,11 +54,11 @@ TEST(Progress, FreshInstallationReadsZeroAndCountsUp) {
   EXPECT_EQ(Progress_get(), 0);
   EXPECT_FALSE(w.storage.exists(kProgressFile));
   for (int level = 1; level <= 3; ++level) {
-    w.runtime->level = level;
+    w.runtime->game().level = level;
     Progress_DONE();
   }
   EXPECT_EQ(Progress_get(), 3);
-  w.runtime->level = 1;
+  w.runtime->game().level = 1;
   Progress_DONE();
   EXPECT_EQ(Progress_get(), 3);
   EXPECT_TRUE(w.log.lines.empty());
@@ -67,7 +67,7 @@ TEST(Progress, FreshInstallationReadsZeroAndCountsUp) {
 TEST(Progress, KeepsOtherKeysOfTheMap) {
   RecordsWorld w;
   w.storage.saveMap(kProgressFile, {{"level", 2.0}, {"note", "kept"}});
-  w.runtime->level = 3;
+  w.runtime->game().level = 3;
   Progress_DONE();
   EXPECT_EQ(w.map(kProgressFile), (nlohmann::json{{"level", 3}, {"note", "kept"}}));
 }
@@ -84,7 +84,7 @@ TEST(Progress, DamagedCountsReadAsZeroAndAreRepaired) {
     w.storage.saveMap(kProgressFile, map);
     EXPECT_EQ(Progress_get(), 0);
     EXPECT_TRUE(w.log.contains("progress.dat"));
-    w.runtime->level = 1;
+    w.runtime->game().level = 1;
     Progress_DONE();
     EXPECT_EQ(w.map(kProgressFile)["level"], 1);
     EXPECT_EQ(Progress_get(), 1);
@@ -113,9 +113,9 @@ TEST(Progress, CorruptFileOnDiskReadsZeroAndPlayGoesOn) {
     s.log = &log;
     Runtime r(s);
 
-    r.level = 1;
+    r.game().level = 1;
     Progress_DONE();
-    r.level = 2;
+    r.game().level = 2;
     Progress_DONE();
     ASSERT_EQ(Progress_get(), 2);
 
@@ -136,7 +136,7 @@ TEST(Progress, CorruptFileOnDiskReadsZeroAndPlayGoesOn) {
     EXPECT_TRUE(log.contains("progress.dat failed its check"));
     EXPECT_TRUE(fs::exists(folder / "progress.dat.corrupt"));  // kept for a look, not deleted
 
-    r.level = 1;
+    r.game().level = 1;
     Progress_DONE();
     EXPECT_EQ(Progress_get(), 1);
     auto reread = FileStorage(folder, nullptr).loadMap(kProgressFile);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/demonstration.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"
@@ -62,7 +63,7 @@ TEST(Legibility, WhiteTextOnThePalettesFillsHasASoftDarkShadow) {
   // The yellow palette (level 4) is the lightest behind white text.
   Game g = drawnGame(4);
   g.frames(2);
-  const Color c1 = colors.c1;
+  const Color c1 = colors().c1;
   const double top = ViewScaler_getTop();
   // The header's title, "Level 4", and only near it: the bar's far ends stay plain.
   EXPECT_GT(darkerThan(g, c1, 400, top + 60, 680, top + 150), 20);

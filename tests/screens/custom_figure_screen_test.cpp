@@ -52,7 +52,7 @@ TEST(CustomFigureScreen, TheStartGoesToTheFigureAndItsPopupRecordsNothingAndClos
   EXPECT_TRUE(g.drew("Custom figure"));
   EXPECT_EQ(g.count<Game_Node>(), 4);
   EXPECT_EQ(g.count<Game_Edge>(), 4);
-  EXPECT_EQ(colors, paletteAt(Game_Controller::kCustomPalette));
+  EXPECT_EQ(colors(), paletteAt(Game_Controller::kCustomPalette));
   g.solveByDrag();
   g.frames(90);
   ASSERT_EQ(g.count<Game_DONE>(), 1);
@@ -63,10 +63,10 @@ TEST(CustomFigureScreen, TheStartGoesToTheFigureAndItsPopupRecordsNothingAndClos
   g.frames();
   EXPECT_EQ(g.r().roomName(), "Room_Menu");
   EXPECT_EQ(customFigure(), nullptr) << "over once another screen starts";
-  EXPECT_EQ(g.r().level, 0);
+  EXPECT_EQ(g.r().game().level, 0);
 
   // The game goes on as ever: level 1 from the levels screen is a level again.
-  g.r().level = 1;
+  g.r().game().level = 1;
   g.r().gotoRoom("Room_Game");
   g.frames(4);
   EXPECT_TRUE(g.drew("Level 1"));
@@ -138,7 +138,7 @@ TEST(CustomFigureScreen, NoAnalyticsNoCloudWriteAndNoAdvertisementAfterIt) {
     Game g(s);
     g.frames(2);
     if (!custom) {
-      g.r().level = 3;
+      g.r().game().level = 3;
       g.r().gotoRoom("Room_Game");
     }
     g.frames(20);

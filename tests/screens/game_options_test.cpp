@@ -111,7 +111,7 @@ TEST(GameOptions, WithTheDefaultsTheBoardLooksAsItAlwaysHas) {
     SCOPED_TRACE(level);
     Game g = gameAt(level);
     g.frames(2);
-    EXPECT_EQ(colors, paletteAt(level));
+    EXPECT_EQ(colors(), paletteAt(level));
     const auto arrows = dumpedArrows(g);
     EXPECT_EQ(arrows.size(), static_cast<std::size_t>(g.count<Game_Edge>()));
     for (const auto& [diode, arrow] : arrows) EXPECT_FALSE(arrow);
@@ -168,17 +168,17 @@ TEST(GameOptions, HighContrastMeetsEveryRatioOnEveryPalette) {
     const Game_Edge* edge = g.get<Game_Edge>();
     ASSERT_NE(node, nullptr);
     ASSERT_NE(edge, nullptr);
-    const Color header = colors.c1, nodeColor = node->imageBlend, path = edge->color,
+    const Color header = colors().c1, nodeColor = node->imageBlend, path = edge->color,
                 undrawn = edge->color_back;
     EXPECT_GE(contrastRatio(white, header), 4.5) << "white text on c1";
-    EXPECT_GE(contrastRatio(white, colors.c2), 4.5) << "white text on c2";
+    EXPECT_GE(contrastRatio(white, colors().c2), 4.5) << "white text on c2";
     EXPECT_GE(contrastRatio(white, nodeColor), 3) << "nodes on the background";
     EXPECT_GE(contrastRatio(white, undrawn), 3) << "edges with one traversal left";
     EXPECT_GE(contrastRatio(path, undrawn), 3) << "the drawn path against them";
     EXPECT_GE(contrastRatio(path, black), 3) << "and against the black edges";
-    EXPECT_EQ(nodeColor, colors.c2);
+    EXPECT_EQ(nodeColor, colors().c2);
     // Darkened with the hue kept: each colour is its normal one scaled, never lighter.
-    for (const auto& [high, base] : {std::pair{colors.c1, normal.c1}, {colors.c2, normal.c2}}) {
+    for (const auto& [high, base] : {std::pair{colors().c1, normal.c1}, {colors().c2, normal.c2}}) {
       EXPECT_LE(high.r, base.r);
       EXPECT_LE(high.g, base.g);
       EXPECT_LE(high.b, base.b);
@@ -207,14 +207,14 @@ TEST(GameOptions, SwitchingContrastRecoloursTheBoardAsItStands) {
   ASSERT_NE(p, nullptr);
   pressRow(g, p, 1);
   const Colors high = contrastHigh(paletteAt(4));
-  EXPECT_EQ(colors, high);
+  EXPECT_EQ(colors(), high);
   EXPECT_EQ(g.get<Game_Node>()->imageBlend, high.c2);
   EXPECT_EQ(g.get<Game_Edge>()->color_back, high.gray);
   EXPECT_EQ(g.get<Game_Pointer>()->color, high.c1) << "the path goes on in the new colour";
   EXPECT_EQ(g.get<Game_ReDo>()->imageBlend, high.c1);
   EXPECT_EQ(p->color, high.c1);
   pressRow(g, p, 1);
-  EXPECT_EQ(colors, paletteAt(4));
+  EXPECT_EQ(colors(), paletteAt(4));
   EXPECT_EQ(g.get<Game_Pointer>()->color, paletteAt(4).c1);
 }
 
@@ -231,8 +231,8 @@ TEST(GameOptions, TheLevelsAndMenuScreensTakeTheContrastButTheToolsDoNot) {
     s.gameOptions = {{"contrast", "high"}};
     Game g(s);
     g.frames(2);
-    EXPECT_EQ(paletteContrastHigh, c.high);
-    EXPECT_EQ(colors == contrastHigh(paletteAt(paletteIndexInForce())), c.high);
+    EXPECT_EQ(paletteContrastHigh(), c.high);
+    EXPECT_EQ(colors() == contrastHigh(paletteAt(paletteIndexInForce())), c.high);
   }
 }
 

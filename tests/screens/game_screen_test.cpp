@@ -43,10 +43,10 @@ TEST(GameScreen, LoadsTheLevelsFigureInItsPaletteWithOneChooserAndAHeader) {
     EXPECT_EQ(nodeCount(g), static_cast<int>(record->nodes.size()));
     EXPECT_EQ(g.count<Game_Edge>(), static_cast<int>(record->edges.size()));
     EXPECT_EQ(g.count<Game_ChooseNode>(), 1);
-    EXPECT_EQ(colors, paletteAt(level)) << "level 8 shares level 1's palette";
+    EXPECT_EQ(colors(), paletteAt(level)) << "level 8 shares level 1's palette";
     EXPECT_TRUE(g.drew("Level " + std::to_string(level)));
-    EXPECT_EQ(g.get<Game_ReDo>()->imageBlend, colors.c1);
-    EXPECT_EQ(*g.get<Game_Options>()->color, colors.c1);
+    EXPECT_EQ(g.get<Game_ReDo>()->imageBlend, colors().c1);
+    EXPECT_EQ(*g.get<Game_Options>()->color, colors().c1);
   }
 }
 
@@ -117,10 +117,10 @@ TEST(GameScreen, SolvingOpensThePopupLaterItRecordsAndItsClosingLoadsTheNextLeve
   EXPECT_TRUE(g.drew("Fantastic!"));
   g.click(540, 30);  // outside the panel
   EXPECT_EQ(g.count<Game_DONE>(), 0);
-  EXPECT_EQ(g.r().level, 2);
+  EXPECT_EQ(g.r().game().level, 2);
   EXPECT_TRUE(g.drew("Level 2"));
-  EXPECT_EQ(colors, paletteAt(2));
-  EXPECT_EQ(*g.get<Game_Back>()->color, colors.c1) << "the back arrow follows the new palette";
+  EXPECT_EQ(colors(), paletteAt(2));
+  EXPECT_EQ(*g.get<Game_Back>()->color, colors().c1) << "the back arrow follows the new palette";
   EXPECT_EQ(nodeCount(g),
             static_cast<int>(figures::Figures_Get(*figures::Figures_Order_ByIndex(1))->nodes.size()));
   EXPECT_EQ(g.count<Game_ChooseNode>(), 1);
@@ -143,7 +143,7 @@ TEST(GameScreen, RestartOrHintBeforeThePopupReloadsYetThePopupStillComes) {
     ASSERT_EQ(g.count<Game_DONE>(), 1);
     g.click(g.get<Game_DONE>()->buttonX(), g.get<Game_DONE>()->buttonY());
     EXPECT_EQ(Progress_get(), 1);
-    EXPECT_EQ(g.r().level, 2);
+    EXPECT_EQ(g.r().game().level, 2);
   }
 }
 
@@ -216,7 +216,7 @@ TEST(GameScreen, AfterTheLastLevelThePopupLeadsToTheLevelsScreen) {
   g.click(540, 30);
   g.frames();
   EXPECT_EQ(g.r().roomName(), "Room_Levels");
-  EXPECT_EQ(g.r().level, last);
+  EXPECT_EQ(g.r().game().level, last);
 }
 
 TEST(GameScreen, ClosingTheLastLevelsPopupAsksForTheInterstitialAsTheOthersDo) {
@@ -234,7 +234,7 @@ TEST(GameScreen, ClosingTheLastLevelsPopupAsksForTheInterstitialAsTheOthersDo) {
     g.frames(2);
     g.d().sdks().takeCalls();
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-      g.r().level = level;
+      g.r().game().level = level;
       Game_DONE* done = g.r().create<Game_DONE>(0, 0, Popup::kDepth);
       g.r().setSeed(seed);
       done->close();

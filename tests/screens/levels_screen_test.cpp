@@ -44,7 +44,7 @@ TEST(LevelsScreen, TheDefaultPageHoldsTheNextLevelToSolve) {
     Levels_Controller* ctl = g.get<Levels_Controller>();
     EXPECT_EQ(ctl->page, c.page);
     EXPECT_EQ(ctl->pages_num, 8) << "the pages that hold levels";
-    EXPECT_EQ(colors, paletteAt(c.page));
+    EXPECT_EQ(colors(), paletteAt(c.page));
     auto ts = tiles(g);
     ASSERT_EQ(static_cast<int>(ts.size()), c.tileCount) << "no tiles past the last level";
     EXPECT_EQ(ts.front()->level, c.firstTile);
@@ -60,7 +60,7 @@ TEST(LevelsScreen, TheDefaultPageHoldsTheNextLevelToSolve) {
       SCOPED_TRACE(t->level);
       EXPECT_EQ(t->success, t->level <= c.done);
       EXPECT_EQ(t->current, t->level == c.done + 1);
-      const Color tint = t->success ? colors.c1 : t->current ? colors_basic::grey : colors.c2;
+      const Color tint = t->success ? colors().c1 : t->current ? colors_basic::grey : colors().c2;
       EXPECT_EQ(t->imageBlend, tint);
     }
     EXPECT_TRUE(g.drew(c.label));
@@ -81,8 +81,8 @@ TEST(LevelsScreen, PageButtonsTurnPagesAndStopAtTheEnds) {
   EXPECT_EQ(g.get<Levels_Controller>()->page, 1);
   for (int i = 0; i < 6; ++i) g.clickOn<Levels_Page_Next>();
   EXPECT_EQ(g.get<Levels_Controller>()->page, 7);
-  EXPECT_EQ(colors, paletteAt(7));
-  EXPECT_EQ(colors, paletteAt(0)) << "page 7 shows palette 0";
+  EXPECT_EQ(colors(), paletteAt(7));
+  EXPECT_EQ(colors(), paletteAt(0)) << "page 7 shows palette 0";
   for (int i = 0; i < 4; ++i) g.clickOn<Levels_Page_Next>();
   EXPECT_EQ(g.get<Levels_Controller>()->page, 8) << "the last page, and no further";
   EXPECT_EQ(g.get<Levels_Page_Next>()->imageXscale, -1) << "one arrow, mirrored";
@@ -135,7 +135,7 @@ TEST(LevelsScreen, ALockedTileSaysNoAndAPlayableOneOpensItsLevel) {
   g.click(solved->x, solved->y + 60);  // low on the tile, on its star
   EXPECT_EQ(g.sounds(), std::vector<int>{kSoundClick});
   EXPECT_EQ(g.r().roomName(), "Room_Game");
-  EXPECT_EQ(g.r().level, 3);
+  EXPECT_EQ(g.r().game().level, 3);
 }
 
 TEST(LevelsScreen, TheCurrentTileOpensTheNextLevelToSolve) {
@@ -145,5 +145,5 @@ TEST(LevelsScreen, TheCurrentTileOpensTheNextLevelToSolve) {
   ASSERT_TRUE(current->current);
   g.click(current->x, current->y);
   EXPECT_EQ(g.r().roomName(), "Room_Game");
-  EXPECT_EQ(g.r().level, 6);
+  EXPECT_EQ(g.r().game().level, 6);
 }

@@ -1,6 +1,7 @@
 // The start screen, the menu with its demonstration and buttons, the tool screens' way back.
 #include <gtest/gtest.h>
 
+#include "board/board_hooks.h"
 #include "board/demonstration.h"
 #include "board/game_edge.h"
 #include "board/pointer.h"
@@ -18,7 +19,7 @@ TEST(StartScreen, SetsTheFirstStateAndOpensTheMenuAFrameLater) {
   s.room = "Room_Start";
   s.level = 7;
   Game g(s);
-  EXPECT_EQ(g.r().level, 0);
+  EXPECT_EQ(g.r().game().level, 0);
   EXPECT_EQ(g.d().power().saving, false);
   EXPECT_EQ(g.r().roomName(), "Room_Start");
   g.frames(2);
@@ -48,8 +49,10 @@ TEST(Menu, DesktopsShowSixButtonsOtherSystemsFour) {
 }
 
 TEST(Menu, IsAlwaysInPaletteFiveAndShowsTheTitle) {
-  Figures_Color(2);
   Game g;
+  g.frames(2);
+  Figures_Color(2);  // the palette another screen left in force
+  g.r().restartRoom();
   g.frames(2);
   EXPECT_EQ(g.get<Menu_controller>()->color, (Color{121, 120, 255}));
   EXPECT_EQ(g.get<Settings>()->imageBlend, (Color{196, 122, 255}));
@@ -82,10 +85,10 @@ TEST(Menu, TheDemonstrationRunsAndStartsOverOneSecondAfterTheSolve) {
 TEST(Menu, UnderAPopupPlaySettingsAndCreditsDoNothingAndShareStillShares) {
   Game g;
   g.frames(2);
-  EXPECT_FALSE(boardPopupOpen());
+  EXPECT_FALSE(boardPopupOpen(g.r()));
   g.clickOn<Settings>();
   ASSERT_EQ(g.count<Settings_Popup>(), 1);
-  EXPECT_TRUE(boardPopupOpen()) << "the demonstration's hand hides under the popup";
+  EXPECT_TRUE(boardPopupOpen(g.r())) << "the demonstration's hand hides under the popup";
   g.frames(4);
   g.sounds();
   // Each of these lies outside the popup's frame and so also closes it: open it again each time.

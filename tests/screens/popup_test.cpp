@@ -65,7 +65,7 @@ struct Screen {
     driver = std::make_unique<HeadlessDriver>(
         o,
         [language](Runtime& r) {
-          installFiguresDiagnostics();
+          installFiguresDiagnostics(r);
           installTranslator(r);
           if (language != "en") Translator_setidiom(language);
           installViewScaler(r);

@@ -108,14 +108,14 @@ TEST(ReviewPopup, OpensWhenTheTenthLevelsPopupClosesOnMobileBuilds) {
                  (c.marker ? " with marker" : ""));
     ReviewWorld w(false, c.config);
     if (c.marker) w.driver->storage().saveMap(kReviewFile, nlohmann::json::object());
-    w.runtime().level = c.level;
+    w.runtime().game().level = c.level;
     w.runtime().gotoRoom("Room_Game");
     w.driver->frames(3);
     Game_DONE* done = w.runtime().create<Game_DONE>(0, 0, Popup::kDepth);
     w.driver->frames(Popup::kInputGuard + 1);
     done->close();
     w.driver->frames(1);
-    EXPECT_EQ(w.runtime().level, c.level + 1);
+    EXPECT_EQ(w.runtime().game().level, c.level + 1);
     EXPECT_EQ(w.runtime().count<Popup_Review>(), c.opens ? 1 : 0);
   }
 }
@@ -130,7 +130,10 @@ TEST(ReviewPopup, ItsTitleIsItsOwnInEveryLanguage) {
   EXPECT_EQ(seen.size(), std::size(kLanguageCodes));
   EXPECT_EQ(reviewPopupTitle("xx"), reviewPopupTitle("en"));
   // The shared table keeps `review_us` without text.
-  EXPECT_EQ(Trans("review_us"), "");
+  for (const auto& [code, record] : Translator_Source()) {
+    auto it = record.find("review_us");
+    EXPECT_TRUE(it == record.end() || it->second.empty()) << code;
+  }
 }
 
 // The title stands 200 above the popup's centre, 100 below the frame's top edge as every popup's
@@ -150,7 +153,7 @@ TEST(ReviewPopup, DrawsItsTitleAboveTheStarsReadableLikeEveryPopupsTitle) {
   w.driver->frames(1);
   bool found = false;
   for (const DrawnText& t : w.driver->drawnTexts())
-    if (t.text == reviewPopupTitle(Translator_ISO_639)) {
+    if (t.text == reviewPopupTitle(Translator_ISO_639())) {
       found = true;
       EXPECT_NEAR(t.y, py - Popup_Review::kTitleAbove, 1);
       EXPECT_NEAR(t.y - p->frameTop(), optionsMargin, 1);

@@ -55,7 +55,7 @@ class Game {
     if (!s.gameOptions.is_null()) st.saveMap(kGameOptionsFile, s.gameOptions);
     Translator_init();
     if (!s.language.empty()) Translator_setidiom(s.language);
-    r().level = s.level;
+    r().game().level = s.level;
     if (!s.figure.empty()) {
       auto read = figures::readCustomFigure(s.figure);
       EXPECT_TRUE(read.record) << read.fault;

@@ -174,7 +174,7 @@ TEST(LanguageChooser, PickingGermanRenewsItsTextsAndClosingRestartsTheScreenInGe
   g.sounds();
   g.click(de->x, de->y);
   EXPECT_EQ(g.sounds(), std::vector<int>{kSoundClick});
-  EXPECT_EQ(Translator_ISO_639, "de");
+  EXPECT_EQ(Translator_ISO_639(), "de");
   EXPECT_EQ(de->imageXscale, 1.7);
   EXPECT_EQ(g.r().first<Translator_flag>()->imageXscale, 1.5) << "en is no longer current";
   Translator_Popup* p = g.get<Translator_Popup>();

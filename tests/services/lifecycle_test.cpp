@@ -17,7 +17,7 @@ struct HookCase {
 };
 
 void showAdAtLevelFour() {
-  rt().level = 4;
+  rt().game().level = 4;
   LifeCycle_ShowAd();
 }
 
@@ -77,7 +77,7 @@ TEST(LifecycleHooks, ShowAdAsksEachConfigurationsInterstitial) {
   for (const std::string& config : kAllConfigs) {
     SCOPED_TRACE(config);
     ServicesWorld w(config);
-    w.runtime().level = 4;
+    w.runtime().game().level = 4;
     Calls seen;
     for (int i = 0; i < 200 && seen.empty(); ++i) {
       LifeCycle_ShowAd();
@@ -92,7 +92,7 @@ TEST(LifecycleHooks, QuorvaneShowsAReadyInterstitialOnce) {
   w.driver->sdks().placementAds().loadInterstitial();
   w.frames(3);
   w.calls();
-  w.runtime().level = 9;
+  w.runtime().game().level = 9;
   Calls seen;
   for (int i = 0; i < 200 && seen.empty(); ++i) {
     LifeCycle_ShowAd();
@@ -112,7 +112,7 @@ TEST(LifecycleHooks, CappedPlacementIsNotEvenAskedForReadiness) {
                  Case{"DefaultRewardedVideo", LifeCycle_ShowRewardAd}}) {
     SCOPED_TRACE(c.placement);
     ServicesWorld w("Mobile Quorvane", std::string("capped=") + c.placement);
-    w.runtime().level = 4;
+    w.runtime().game().level = 4;
     Calls seen;
     for (int i = 0; i < 200 && seen.empty(); ++i) {
       c.run();
@@ -132,7 +132,7 @@ TEST(LifecycleHooks, QuorvaneWithNothingReadyShowsNothing) {
 TEST(InterstitialPacing, NeverAfterTheFirstThreeLevels) {
   ServicesWorld w("Mobile");
   for (int level : {0, 1, 2, 3}) {
-    w.runtime().level = level;
+    w.runtime().game().level = level;
     for (int i = 0; i < 2000; ++i) LifeCycle_ShowAd();
     EXPECT_EQ(w.calls(), Calls{}) << "level " << level;
   }
@@ -144,7 +144,7 @@ TEST(InterstitialPacing, AboutOneCloseInFiveFromLevelFour) {
   const int draws = 5000;
   int asked = 0;
   for (int i = 0; i < draws; ++i) {
-    w.runtime().level = 4 + i % 100;
+    w.runtime().game().level = 4 + i % 100;
     LifeCycle_ShowAd();
     asked += static_cast<int>(w.calls().size());
   }

@@ -195,7 +195,7 @@ TEST(Reminders, AChangeOfLanguageSchedulesThemAgainInTheNewLanguage) {
   w.frames(1);
   w.driver->release(de->x, de->y);
   w.frames(1);
-  ASSERT_EQ(Translator_ISO_639, "de");
+  ASSERT_EQ(Translator_ISO_639(), "de");
   const Calls calls = w.callsTo("notifications");
   EXPECT_EQ(calls, cancelAndScheduleAgain({1, 2, 3, 4, 5, 10}, 5 * 3600));
   ASSERT_FALSE(calls.empty());

@@ -39,9 +39,8 @@ struct ServicesWorld {
       driver = std::make_unique<HeadlessDriver>(o, registerScreens, kFirstScreen);
     else
       driver = std::make_unique<HeadlessDriver>(o, emptyScreen, "Room_Test");
-    setHintStarter([this] { ++hints; });
+    setHintStarter(runtime(), [this] { ++hints; });
   }
-  ~ServicesWorld() { setHintStarter(nullptr); }
 
   Runtime& runtime() { return driver->runtime(); }
   void frames(int n) { driver->frames(n); }

@@ -145,9 +145,9 @@ TEST(TextTable, FrenchAloneSetsANoBreakSpaceBeforeTheColon) {
 TEST(Translator, FirstStartChoosesEnglishAndStoresIt) {
   MemoryStorage storage;
   Start s(storage);
-  EXPECT_EQ(Translator_ISO_639, "en");
+  EXPECT_EQ(Translator_ISO_639(), "en");
   EXPECT_EQ(storedSelected(storage), "en");
-  ASSERT_NE(Translator_Struct, nullptr);
+  ASSERT_NE(Translator_Struct(), nullptr);
   EXPECT_EQ(Trans("level"), "Level");
   EXPECT_EQ(Trans("level") + " " + std::to_string(12), "Level 12");
   EXPECT_EQ(Translator_lookup("play"), std::optional<std::string>("Play"));
@@ -172,11 +172,11 @@ TEST(Translator, AStoredChoiceIsSelectedAtTheNextStart) {
   {
     Start first(storage);
     Translator_setidiom("de");
-    EXPECT_EQ(Translator_ISO_639, "de");
+    EXPECT_EQ(Translator_ISO_639(), "de");
     EXPECT_EQ(Trans("close"), "Schließen");
   }
   Start second(storage);
-  EXPECT_EQ(Translator_ISO_639, "de");
+  EXPECT_EQ(Translator_ISO_639(), "de");
   EXPECT_EQ(storedSelected(storage), "de");
   EXPECT_EQ(Trans("play"), "Spielen");
 }
@@ -185,7 +185,7 @@ TEST(Translator, SerbianIsSelectableThoughNoFlagOffersIt) {
   MemoryStorage storage;
   Start s(storage);
   Translator_setidiom("sr");
-  EXPECT_EQ(Translator_ISO_639, "sr");
+  EXPECT_EQ(Translator_ISO_639(), "sr");
   EXPECT_EQ(storedSelected(storage), "sr");
   EXPECT_EQ(Trans("level"), "Ниво");
 }
@@ -195,7 +195,7 @@ TEST(Translator, AKeyOutsideTheTableHasNoTextInAnyLanguage) {
   Start s(storage);
   for (std::string_view code : kLanguageCodes) {
     Translator_load(std::string(code));
-    EXPECT_EQ(Translator_ISO_639, code);
+    EXPECT_EQ(Translator_ISO_639(), code);
     EXPECT_EQ(Translator_lookup("review_us"), std::nullopt) << code;
     EXPECT_EQ(Trans("review_us"), "") << code;
     for (std::string_view key : kTextKeys)
@@ -213,7 +213,7 @@ TEST(Translator, AnUnknownStoredLanguageShowsEnglishAndKeepsTheFile) {
     ASSERT_TRUE(storage.saveMap(kLanguageFile, stored));
     const std::string before = storage.files.at(kLanguageFile);
     Start s(storage);
-    EXPECT_EQ(Translator_ISO_639, "en");
+    EXPECT_EQ(Translator_ISO_639(), "en");
     EXPECT_EQ(Trans("play"), "Play");
     EXPECT_EQ(storage.files.at(kLanguageFile), before);
     auto lines = s.log.takeRecent();

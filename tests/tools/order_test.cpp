@@ -88,7 +88,7 @@ TEST(OrderEditorTest, ALabelPlaysItsPositionAsALevel) {
   for (int position : {0, 71}) {
     World w = orderEditor();
     pressOnLabel(w, position);
-    EXPECT_EQ(w.r().level, position + 1);
+    EXPECT_EQ(w.r().game().level, position + 1);
     EXPECT_EQ(w.r().roomName(), "Room_Game");
   }
 }
@@ -159,12 +159,12 @@ TEST(OrderEditorTest, ABrokenOrMissingSolutionShowsARedNumber) {
   EXPECT_TRUE(w.log().contains("figure 300 gives no image"));
   // Its slot still works.
   pressOnLabel(w, 1);
-  EXPECT_EQ(w.r().level, 2);
+  EXPECT_EQ(w.r().game().level, 2);
 }
 
 TEST(OrderEditorTest, ArrowsScrollTheViewTenPixelsAFrame) {
   World w = orderEditor();
-  ASSERT_NE(ViewScaler_Tessaro, nullptr);
+  ASSERT_NE(ViewScaler_Tessaro(), nullptr);
   const double x0 = w.r().camera().view.x, y0 = w.r().camera().view.y;
   const double anchor0 = ViewScaler_getX();
   w.keyDown(kKeyRight);
@@ -179,7 +179,7 @@ TEST(OrderEditorTest, ArrowsScrollTheViewTenPixelsAFrame) {
   EXPECT_LT(w.r().camera().toWindowX(b.x + b.w), 1080);
   EXPECT_GT(w.r().camera().toWindowX(b.x), 0);
   pressOnLabel(w, 96);
-  EXPECT_EQ(w.r().level, 97);
+  EXPECT_EQ(w.r().game().level, 97);
   World back = orderEditor();
   back.keyDown(kKeyLeft);
   back.frames(5);

@@ -46,7 +46,7 @@ TEST(PrintTest, SheetsOfTheLevelOrderAndTheOthers) {
   auto images = w.rec().of(Drawn::Image);
   EXPECT_EQ(std::tie(images[23].x1, images[23].y1), std::make_tuple(900.0, 850.0));
   // The palette stays at the one of the last slot: position 87 of the others.
-  EXPECT_EQ(colors, paletteAt(87));
+  EXPECT_EQ(colors(), paletteAt(87));
 }
 
 TEST(PrintTest, AFigureWithoutAnImageIsSkipped) {

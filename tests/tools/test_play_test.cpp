@@ -51,7 +51,7 @@ TEST(TestPlay, KeyTPlaysTheExportedFigureAndTheCreatorComesBackAsItWas) {
   w.creator()->lines_h = 5;
   const auto nodes = shownNodes(w);
   const auto edges = shownEdges(w);
-  const Colors palette = colors;
+  const Colors palette = colors();
   const std::string exported = creatorFigureText();
 
   w.key('T');
@@ -70,7 +70,7 @@ TEST(TestPlay, KeyTPlaysTheExportedFigureAndTheCreatorComesBackAsItWas) {
   w.frames();
   EXPECT_EQ(shownNodes(w), nodes);
   EXPECT_EQ(shownEdges(w), edges);
-  EXPECT_EQ(colors, palette);
+  EXPECT_EQ(colors(), palette);
   EXPECT_EQ(w.creator()->mode, "Move");
   EXPECT_EQ(w.creator()->lines_h, 5);
   EXPECT_EQ(w.creator()->ind_index, 4);

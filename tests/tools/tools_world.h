@@ -136,7 +136,7 @@ class World {
     s.window = &window_;
     s.info = makeSystemInfo(setup_.os, "Desktop");
     runtime_ = std::make_unique<Runtime>(s, setup_.seed);
-    installFiguresDiagnostics();
+    installFiguresDiagnostics(*runtime_);
     installViewScaler(*runtime_);
     runtime_->addRoom({"Room_Start", 1080, 1920, [](Runtime&) {}, colors_basic::white});
     registerToolRooms(*runtime_);

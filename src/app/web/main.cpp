@@ -251,7 +251,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   nlohmann::ordered_json out;
   out["frame"] = r.frameCount();
   out["room"] = r.roomName();
-  out["level"] = r.level;
+  out["level"] = r.game().level;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (Entity* e : r.all()) {
     nlohmann::ordered_json j;

@@ -13,19 +13,19 @@ Runtime::Runtime(Services services, std::uint64_t seed) : services_(services), r
 }
 
 Runtime::~Runtime() {
-  // Clean-up handlers may still reach the runtime, so it stays current while they run.
+  // Clean-up handlers reach the runtime and its game state through rt(), so this runtime is the
+  // current one while they run, also when another was made after it; that one is current again
+  // afterwards.
+  Runtime* after = gCurrent == this ? nullptr : gCurrent;
+  gCurrent = this;
   for (auto& e : entities_) cleanUp(e.get());
   entities_.clear();
-  if (gCurrent == this) gCurrent = nullptr;
+  gCurrent = after;
 }
 
 Runtime& Runtime::current() {
   assert(gCurrent && "no runtime");
   return *gCurrent;
-}
-
-bool Runtime::exists() {
-  return gCurrent != nullptr;
 }
 
 void Runtime::log(std::string_view line) {

@@ -13,6 +13,7 @@
 #include "platform/core/audio.h"
 #include "platform/core/camera.h"
 #include "platform/core/entity.h"
+#include "platform/core/game_state.h"
 #include "platform/core/graphics.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -133,7 +134,6 @@ class Runtime {
 
   // The runtime that runs now (the last one made).
   static Runtime& current();
-  static bool exists();
 
   // --- services -----------------------------------------------------------------------------
   Services& services() { return services_; }
@@ -275,7 +275,9 @@ class Runtime {
   std::mt19937_64& rng() { return rng_; }
 
   // --- state that outlives screens ----------------------------------------------------------
-  int level = 0;  // the current level number, 1-based
+  // The level and the game's own parts (the palette, the language, ...); they end with this
+  // runtime, after its entities.
+  GameState& game() { return game_; }
 
  private:
   void adopt(std::unique_ptr<Entity> e, double x, double y, int depth);
@@ -287,6 +289,7 @@ class Runtime {
   void draw();
 
   Services services_;
+  GameState game_;
   std::mt19937_64 rng_;
   std::vector<std::unique_ptr<Entity>> entities_;
   std::uint64_t nextSerial_ = 1;

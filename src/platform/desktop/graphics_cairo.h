@@ -267,7 +267,6 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
 
   cairo_surface_t* current_ = nullptr;   // a frame drawn while the last one must stay
   cairo_surface_t* finished_ = nullptr;  // the last finished frame
-  bool inFrame_ = false;                 // between beginFrame and endFrame
   cairo_surface_t* drawing_ = nullptr;   // which of the two the frame is drawn into
   cairo_t* frameCr_ = nullptr;           // while the frame is drawn as it goes
   std::vector<Target> targets_;          // as the state's targets, each with its cairo context

@@ -136,7 +136,7 @@ nlohmann::ordered_json HeadlessDriver::dump() {
   nlohmann::ordered_json out;
   out["frame"] = runtime_->frameCount();
   out["room"] = runtime_->roomName();
-  out["level"] = runtime_->level;
+  out["level"] = runtime_->game().level;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (Entity* e : runtime_->all()) {
     nlohmann::ordered_json j;
@@ -285,7 +285,7 @@ const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {
        {A::Level},
        "set level N",
        [](HeadlessDriver& d, const ScriptArgs& a, std::ostream&) {
-         d.runtime().level = static_cast<int>(a[0].number);
+         d.runtime().game().level = static_cast<int>(a[0].number);
          return std::string();
        }},
       {"screenshot",
