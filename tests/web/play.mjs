@@ -24,6 +24,10 @@ const artFolder = fileURLToPath(new URL('../../assets/art/', import.meta.url));
 const PORTRAIT = { width: 450, height: 800 };
 const LANDSCAPE = { width: 1000, height: 560 };
 const STEP_TIMEOUT = 20000;
+// The keys of the script mode's dump, in its order; the test hook's dump has them all, then
+// its own.
+const HEADLESS_DUMP_KEYS = ['frame', 'room', 'level', 'entities', 'sounds', 'log', 'messages', 'clipboard', 'view', 'gui',
+                            'language', 'texts', 'sdk', 'dropped', 'options'];
 
 const failures = [];
 const notes = [];
@@ -586,6 +590,18 @@ try {
   await g.waitFrames(10);
   d = await g.dump();
   check(d.level === 1, 'tile 1 opens level 1');
+  // The test hook's dump reads as the headless one: its keys in their order, then the page's.
+  check(JSON.stringify(Object.keys(d)) === JSON.stringify([...HEADLESS_DUMP_KEYS, 'port', 'window', 'solution']),
+        `the dump has the headless dump's keys in their order, then port, window and solution: ${Object.keys(d).join(', ')}`);
+  check(d.texts.length > 0 && d.texts.every((t) => t.font === 'Font_30' || t.font === 'Font_50') &&
+        d.texts.some((t) => t.font === 'Font_50' && t.text === 'Level 1'),
+        `the dump names the fonts as the headless dump does: ${JSON.stringify(d.texts.map((t) => t.font))}`);
+  check(Array.isArray(d.sounds) && d.sounds.includes(2),
+        `the dump lists the sounds played since the last dump, the tile's click among them: ${JSON.stringify(d.sounds)}`);
+  check(!!d.gui && d.gui.w === d.view.w && d.gui.h === d.view.h, 'the dump gives the GUI layer, the size of the view');
+  check(Array.isArray(d.messages) && d.messages.length === 0 &&
+        JSON.stringify(Object.keys(d.dropped)) === JSON.stringify(['sounds', 'log', 'messages', 'sdk']),
+        "the dump lists the messages (none here) and counts what each of its lists dropped");
   await g.playSolution(d, () => g.shot('level-mid-path.png', 'level 1 with its path half drawn by the mouse'));
   check(await g.waitFor('the level-complete popup', () => window.zerindel.dump().entities.some((e) => e.kind === 'Game_DONE')),
         'solving the level opens the level-complete popup');
@@ -1043,6 +1059,9 @@ try {
       const shown = await messagesOf(s);
       check(shown.some((t) => t.startsWith('This figure cannot be played: ') && t.includes(why)),
             `a bad link (${hash.slice(0, 30)}) shows why in a message: ${JSON.stringify(shown)}`);
+      const dumped = (await s.dump()).messages;
+      check(dumped.length === 1 && dumped[0].includes(why) && shown.includes(dumped[0]),
+            `the dump lists the message the page shows: ${JSON.stringify(dumped)}`);
       if (why === 'not a figure text') await s.shot('figure-link-refused.png', 'a #figure= link that holds no figure: the message over the menu');
       await s.close();
     }
@@ -1083,6 +1102,7 @@ try {
     await s.waitFrames(5);
     const link = await s.page.evaluate(() => window.zerindel.clipboard());
     check(link.startsWith(TEST_PAGE + '#figure='), `the export puts a link that plays the figure on the clipboard: ${link.slice(0, 60)}`);
+    check((await s.dump()).clipboard === link, "the dump's clipboard holds the link");
     check((await messagesOf(s)).some((t) => t.startsWith('Saved in clipboard, as a link that plays it:') && t.includes(link)),
           'the export message offers the link');
     await s.shot('creator-export-link.png', "the creator's export message in the browser, with the link");

@@ -16,9 +16,11 @@
 #include "figures/custom_figure.h"
 #include "figures/figure_link.h"
 #include "figures/figure_table.h"
+#include "platform/core/graphics_recorder.h"
+#include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
+#include "platform/core/state_dump.h"
 #include "platform/core/storage_keeping.h"
-#include "platform/headless/graphics_recorder.h"
 #include "platform/web/web_graphics.h"
 #include "platform/web/web_sdks.h"
 #include "platform/web/web_services.h"
@@ -65,6 +67,7 @@ struct WebGame {
   // the animation frames back at once.
   int stillFrames = 0;
   bool resting = false, visible = true;
+  std::size_t soundsSeen = 0;  // the test hook's place in the sounds played
   std::string dumpText;
 };
 
@@ -242,46 +245,21 @@ EMSCRIPTEN_KEEPALIVE void web_redraw_whole() {
   if (game) game->graphics.redrawLastWhole();
 }
 
-// The state of the game as JSON, for the test page's hook (the test build only): what the
-// headless dump shows of the entities, the camera, the texts drawn in the last frame, and the
-// stored solution of what the game screen plays (the level, or the custom figure).
+// The state of the game as JSON, for the test page's hook (the test build only): the headless
+// dump's keys, then the camera's port, the window, and the stored solution of what the game
+// screen plays (the level, or the custom figure), which the test plays on the board.
 EMSCRIPTEN_KEEPALIVE const char* web_dump() {
   if (!game) return "{}";
   Runtime& r = *game->runtime;
-  nlohmann::ordered_json out;
-  out["frame"] = r.frameCount();
-  out["room"] = r.roomName();
-  out["level"] = r.game().level;
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (Entity* e : r.all()) {
-    nlohmann::ordered_json j;
-    j["kind"] = std::string(e->kind());
-    j["x"] = e->x;
-    j["y"] = e->y;
-    j["depth"] = e->depth;
-    e->dumpFields(j);
-    if (e->keyFocus) {
-      j["focus"] = true;
-      if (!e->keyFocusPart.empty()) j["focus_part"] = e->keyFocusPart;
-    }
-    list.push_back(std::move(j));
-  }
-  out["entities"] = std::move(list);
+  DumpSounds sounds;
+  sounds.played = game->audio.playedSince(game->soundsSeen, &sounds.dropped);
+  nlohmann::ordered_json out = stateDump(r, game->recorder, sounds);
   const Camera& c = r.camera();
-  out["view"] = {{"x", c.view.x}, {"y", c.view.y}, {"w", c.view.w}, {"h", c.view.h}};
   out["port"] = {{"x", c.port.x}, {"y", c.port.y}, {"w", c.port.w}, {"h", c.port.h}};
   out["window"] = {{"w", game->window.width()}, {"h", game->window.height()}};
-  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-  for (const DrawnText& t : game->recorder.lastFrameTexts())
-    texts.push_back({{"text", t.text}, {"x", t.x}, {"y", t.y}, {"font", t.font == Font::Font_50 ? 50 : 30}});
-  out["texts"] = std::move(texts);
-  for (const auto& [key, report] : r.reports()) out[key] = report();
   const std::vector<int> solution = playedSolution();
   out["solution"] = solution.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(solution);
-  out["dropped"] = {{"log", game->log.droppedRecent()}};
-  out["log"] = game->log.takeRecent();
-  for (const auto& [key, report] : r.trailingReports()) out[key] = report();
-  game->dumpText = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  game->dumpText = jsonText(out);
   return game->dumpText.c_str();
 }
 #endif

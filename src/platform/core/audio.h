@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -7,6 +8,9 @@ using SoundHandle = int;
 
 class Audio {
  public:
+  // The most recent calls a host that dumps its state keeps between two dumps.
+  static constexpr std::size_t kRecentSounds = 4000;
+
   virtual ~Audio() = default;
   // Plays sound `sound`; a higher priority may take a busy channel. None when it cannot play.
   virtual std::optional<SoundHandle> play(int sound, int priority, bool loop) = 0;

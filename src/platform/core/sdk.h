@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,7 +160,7 @@ class TrackingSdk {
   virtual void request() = 0;
 };
 
-// One call the game made to an SDK, as the headless dump lists it.
+// One call the game made to an SDK, as the dump lists it.
 struct SdkCall {
   std::string sdk, call;
   nlohmann::json args = nlohmann::json::array();
@@ -182,8 +183,10 @@ class Sdks {
 
   // Between frames: completions that are due run, events that are due are handed to `post`.
   virtual void pump(const std::function<void(AsyncEvent)>& post) = 0;
-  // Calls made since the last take (empty for SDKs that keep none).
+  // Calls made since the last take (empty for SDKs that keep none), and how many of them were
+  // not kept.
   virtual std::vector<SdkCall> takeCalls() { return {}; }
+  virtual std::size_t droppedCalls() const { return 0; }
 
   // An advertisement that covers the game (the simulation's stand-in for an ad's own screen).
   virtual bool adShowing() const { return false; }

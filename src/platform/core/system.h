@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct DialogAnswer {
 
 class Dialogs {
  public:
+  // The most recent messages a service that keeps them holds between two takes.
+  static constexpr std::size_t kRecentMessages = 200;
+
   virtual ~Dialogs() = default;
   // An asynchronous text dialog; returns its id. The answer arrives later.
   virtual int askText(const std::string& prompt, const std::string& prefilled) = 0;
@@ -46,8 +50,10 @@ class Dialogs {
   virtual void message(const std::string& text) = 0;
   // Answers that came in since the last call (the runtime delivers them between frames).
   virtual std::vector<DialogAnswer> takeAnswers() = 0;
-  // Message box texts since the last call (for the headless dump; the desktop keeps none).
+  // Message box texts since the last call (for the dump; the desktop keeps none), and how
+  // many of them were not kept.
   virtual std::vector<std::string> takeMessages() { return {}; }
+  virtual std::size_t droppedMessages() const { return 0; }
 
   // The number in a number dialog's answer ("12", " -3.5 ", "1e3"); none for anything else.
   static std::optional<double> parseNumber(std::string_view text);

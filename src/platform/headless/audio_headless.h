@@ -16,7 +16,7 @@ class HeadlessAudio : public Audio {
     double gain = 1;
   };
   // Calls kept; older ones are dropped, and a reader that comes too late is told how many.
-  static constexpr std::size_t kRecentCalls = 4000;
+  static constexpr std::size_t kRecentCalls = kRecentSounds;
 
   std::optional<SoundHandle> play(int sound, int priority, bool loop) override {
     return playWithGain(sound, priority, loop, 1);

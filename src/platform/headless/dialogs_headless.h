@@ -35,9 +35,8 @@ class ScriptedDialogs : public Dialogs {
     return std::vector<std::string>(numberPrompts_.begin(), numberPrompts_.end());
   }
   // Messages not taken that were dropped to keep within kRecentMessages.
-  std::size_t droppedMessages() const { return messages_.dropped(); }
+  std::size_t droppedMessages() const override { return messages_.dropped(); }
 
-  static constexpr std::size_t kRecentMessages = 200;
   static constexpr std::size_t kRecentPrompts = 100;
 
   // The answer to a waiting number dialog: text to confirm, none to cancel.

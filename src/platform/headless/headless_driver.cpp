@@ -7,6 +7,7 @@
 #include "platform/core/json_limits.h"
 #include "platform/core/log_file.h"
 #include "platform/core/outside_text.h"
+#include "platform/core/state_dump.h"
 #include "platform/core/storage_keeping.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
@@ -133,55 +134,10 @@ bool HeadlessDriver::sdkEvent(const std::string& sdkAndJson) {
 }
 
 nlohmann::ordered_json HeadlessDriver::dump() {
-  nlohmann::ordered_json out;
-  out["frame"] = runtime_->frameCount();
-  out["room"] = runtime_->roomName();
-  out["level"] = runtime_->game().level;
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (Entity* e : runtime_->all()) {
-    nlohmann::ordered_json j;
-    j["kind"] = std::string(e->kind());
-    j["x"] = e->x;
-    j["y"] = e->y;
-    j["depth"] = e->depth;
-    e->dumpFields(j);
-    if (e->keyFocus) {
-      j["focus"] = true;
-      if (!e->keyFocusPart.empty()) j["focus_part"] = e->keyFocusPart;
-    }
-    list.push_back(std::move(j));
-  }
-  out["entities"] = std::move(list);
-  // The lists hold the most recent entries since the last dump; what they had to drop is
-  // counted under "dropped", read before they are taken.
-  std::size_t soundsLost = 0;
-  nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
-  for (const HeadlessAudio::Call& c : audio_.callsSince(soundsSeen_, &soundsLost)) sounds.push_back(c.sound);
-  nlohmann::ordered_json dropped = {{"sounds", soundsLost},
-                                    {"log", log_->droppedRecent()},
-                                    {"messages", dialogs_->droppedMessages()},
-                                    {"sdk", sdks_->droppedCalls()}};
-  out["sounds"] = std::move(sounds);
-  out["log"] = log_->takeRecent();
-  out["messages"] = dialogs_->takeMessages();
-  out["clipboard"] = clipboard_.value;
-  const Camera& cam = runtime_->camera();
-  out["view"] = {{"x", cam.view.x}, {"y", cam.view.y}, {"w", cam.view.w}, {"h", cam.view.h}};
-  out["gui"] = {{"w", graphics_->guiWidth()}, {"h", graphics_->guiHeight()}};
-  for (const auto& [key, report] : runtime_->reports()) out[key] = report();
-  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-  for (const DrawnText& t : recorder_->lastFrameTexts())
-    texts.push_back({{"text", t.text},
-                     {"x", t.x},
-                     {"y", t.y},
-                     {"font", t.font == Font::Font_50 ? "Font_50" : "Font_30"}});
-  out["texts"] = std::move(texts);
-  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
-  for (SdkCall& c : sdks_->takeCalls()) calls.push_back({{"sdk", c.sdk}, {"call", c.call}, {"args", c.args}});
-  out["sdk"] = std::move(calls);
-  out["dropped"] = std::move(dropped);
-  for (const auto& [key, report] : runtime_->trailingReports()) out[key] = report();
-  return out;
+  DumpSounds sounds;
+  for (const HeadlessAudio::Call& c : audio_.callsSince(soundsSeen_, &sounds.dropped))
+    sounds.played.push_back(c.sound);
+  return stateDump(*runtime_, *recorder_, sounds);
 }
 
 const std::vector<ScriptCommand>& HeadlessDriver::scriptCommands() {

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/audio.h"
+#include "platform/core/graphics_recorder.h"
 #include "platform/core/runtime.h"
 #include "platform/headless/audio_headless.h"
 #include "platform/headless/clipboard_headless.h"
-#include "platform/headless/graphics_recorder.h"
 #include "platform/headless/script_line.h"
 #include "platform/sim/sdk_simulated.h"
 

@@ -78,8 +78,7 @@ class SimulatedSdks : public Sdks {
 
   void pump(const std::function<void(AsyncEvent)>& post) override;
   std::vector<SdkCall> takeCalls() override;
-  // Calls since the last take that were not kept.
-  std::size_t droppedCalls() const;
+  std::size_t droppedCalls() const override;
 
   bool adShowing() const override;
   void drawAd(Graphics& g) override;

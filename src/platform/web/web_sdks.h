@@ -76,6 +76,7 @@ class WebSdks : public Sdks {
     sim_.pump(post);
   }
   std::vector<SdkCall> takeCalls() override { return sim_.takeCalls(); }
+  std::size_t droppedCalls() const override { return sim_.droppedCalls(); }
   bool adShowing() const override { return sim_.adShowing(); }
   void drawAd(Graphics& g) override { sim_.drawAd(g); }
   bool pressAd(double windowX, double windowY) override { return sim_.pressAd(windowX, windowY); }

@@ -96,6 +96,7 @@ std::optional<SoundHandle> WebAudio::play(int sound, int priority, bool loop) {
 }
 
 std::optional<SoundHandle> WebAudio::playWithGain(int sound, int priority, bool loop, double gain) {
+  played_.push(sound);
   const int handle = za_play(sound, priority, loop ? 1 : 0, std::clamp(gain, 0.0, 1.0));
   if (handle <= 0) return std::nullopt;
   return handle;
@@ -240,6 +241,7 @@ std::optional<double> WebDialogs::askNumber(const std::string& prompt, double pr
 }
 
 void WebDialogs::message(const std::string& text) {
+  messages_.push(text);
   zp_message(text.c_str());
 }
 

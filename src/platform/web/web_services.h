@@ -5,6 +5,7 @@
 
 #include "platform/core/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/recent_list.h"
 #include "platform/core/runtime.h"
 #include "platform/core/storage.h"
 #include "platform/core/system.h"
@@ -14,11 +15,20 @@
 // functions the program exports and are handed to the game between frames.
 
 // Web Audio, with the same WAV files as the desktop; the page starts it on the first gesture.
+// The sounds the game asks for are kept, the most recent kRecentSounds, for the test hook's
+// dump (whether the page could play them yet or not).
 class WebAudio : public Audio {
  public:
   std::optional<SoundHandle> play(int sound, int priority, bool loop) override;
   std::optional<SoundHandle> playWithGain(int sound, int priority, bool loop, double gain) override;
   void stopAll() override;
+  // The sounds asked for since the reader's place `seen` (0 at first); see RecentList::since.
+  std::vector<int> playedSince(std::size_t& seen, std::size_t* lost = nullptr) const {
+    return played_.since(seen, lost);
+  }
+
+ private:
+  RecentList<int> played_{kRecentSounds};
 };
 
 // localStorage, one key per file under the prefix "zerindel/". A key is written whole by one
@@ -64,13 +74,17 @@ class WebDialogs : public Dialogs {
  public:
   int askText(const std::string& prompt, const std::string& prefilled) override;
   std::optional<double> askNumber(const std::string& prompt, double prefilled) override;
+  // Shows the message and keeps it, the most recent kRecentMessages, for the test hook's dump.
   void message(const std::string& text) override;
   std::vector<DialogAnswer> takeAnswers() override;
+  std::vector<std::string> takeMessages() override { return messages_.take(); }
+  std::size_t droppedMessages() const override { return messages_.dropped(); }
   void deliver(DialogAnswer answer) { answers_.push_back(std::move(answer)); }
 
  private:
   int nextId_ = 1;
   std::vector<DialogAnswer> answers_;
+  RecentList<std::string> messages_{kRecentMessages};
 };
 
 // Only http and https addresses open, in a new tab without a way back to this page.

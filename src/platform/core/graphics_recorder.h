@@ -13,7 +13,8 @@ struct DrawnText {
 
 // Passes every call to another graphics service and keeps the texts each frame drew on the
 // screen, in drawing order (texts drawn into off-screen images are not on the screen). The
-// headless driver reads them for its dump, so a check can read a title without pixels.
+// dump reads them (the headless driver's and the web page's), so a check can read a title
+// without pixels.
 class GraphicsRecorder : public Graphics {
  public:
   explicit GraphicsRecorder(Graphics& inner) : g_(inner) {}

@@ -1,4 +1,4 @@
-#include "platform/headless/graphics_recorder.h"
+#include "platform/core/graphics_recorder.h"
 
 void GraphicsRecorder::beginFrame(const Camera& camera, int windowW, int windowH) {
   camera_ = camera;
