@@ -1,7 +1,8 @@
 // Any bytes as the value of --figure, the way the game reads it: as the text itself and from a
 // file (@FILE), and as the figure of a page's link. Either a figure the board can play (on the
 // board, readable, within the limits, with a fix that draws it by the move rules) or one short
-// line saying why not; the file and the link give what the text gives.
+// line saying why not; the file and the link give what the text gives. A value naming no
+// readable file (none, a folder, a missing one) is refused with its one line too.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,10 +49,22 @@ const std::string& scratchFile() {
   return path;
 }
 
+// The file forms no fuzzed bytes may name: none, a folder, a file that is not there.
+bool unreadableFilesAreRefused() {
+  for (const std::string value : {"@", "@/", "@/nonexistent/zerindel-fuzz-figure"}) {
+    const figures::CustomFigureRead read = figureArgument(value);
+    FUZZ_CHECK(!read.record && read.fault.starts_with("cannot read the file"), value.c_str());
+    checkRead(read);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietFigures quiet;
+  static const bool refused = unreadableFilesAreRefused();
+  (void)refused;
   const std::string text(fuzzText(data, size));
 
   // As the value itself; one that begins with @ would name a file, which the bytes must not.

@@ -1,10 +1,8 @@
 #include "board/game_node.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "board/pointer.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 
@@ -34,10 +32,8 @@ void Game_Node::onDraw() {
 
 void Game_Node::onCleanUp() {
   // A path pointer holds its nodes by address: one that walked this board cannot outlive it.
-  for (Pointer* p : runtime().each<Pointer>())
-    if (std::find(p->moves.begin(), p->moves.end(), this) != p->moves.end() ||
-        std::find(p->next_options.begin(), p->next_options.end(), this) != p->next_options.end())
-      p->destroy();
+  for (NodeHolder* h : runtime().each<NodeHolder>())
+    if (h->holdsNode(this)) h->destroy();
 }
 
 void Game_Node::dumpFields(nlohmann::ordered_json& out) const {

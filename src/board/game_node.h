@@ -30,3 +30,10 @@ class Game_Node : public Entity {
   Color color;
   int shake = 0;  // frames of shaking left
 };
+
+// An entity that holds nodes of the board by address (a path pointer). It cannot outlive a
+// node it holds: a node that ends takes every holder of it along.
+class NodeHolder : public Entity {
+ public:
+  virtual bool holdsNode(const Game_Node* node) const = 0;
+};

@@ -71,6 +71,11 @@ void Pointer::onCreate() {
   alarm[0] = kFirstPulse;
 }
 
+bool Pointer::holdsNode(const Game_Node* node) const {
+  return std::find(moves.begin(), moves.end(), node) != moves.end() ||
+         std::find(next_options.begin(), next_options.end(), node) != next_options.end();
+}
+
 Game_Node* Pointer::target() const {
   if (moves_ind < 0 || static_cast<std::size_t>(moves_ind) >= moves.size()) return nullptr;
   return moves[static_cast<std::size_t>(moves_ind)];

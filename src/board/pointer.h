@@ -10,7 +10,7 @@
 // figure. The player's pointer and the menu's demonstration (Menu_Pointer, with the
 // demonstration) differ only where noted. The path knows a hint only as a PathGuide and the
 // screens above only through the board's hooks.
-class Pointer : public Entity {
+class Pointer : public NodeHolder {
  public:
   static constexpr int kMoveFrames = 20;  // `moving` at the start of a move; it completes at 1
   static constexpr int kFirstPulse = 3 * 60;
@@ -30,6 +30,9 @@ class Pointer : public Entity {
   // One undo on this pointer: queued while a move runs, a back move when idle, the start-node
   // choice again when the path is only the start node.
   void undo();
+
+  // Whether the path or the drag options hold `node`.
+  bool holdsNode(const Game_Node* node) const override;
 
   // The node at `moves_ind`, which a move heads for, or null when there is none.
   Game_Node* target() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
 
 namespace {
@@ -307,9 +308,11 @@ void window_set_size_callback(std::string_view text) {
   auto w = number("w"), h = number("h"), px = number("x"), py = number("y");
   auto side = [](std::optional<double> v) { return v && *v >= 1 && *v <= kMaxHostSide; };
   if (!side(w) || !side(h) || !px || !py || std::fabs(*px) > 1e9 || std::fabs(*py) > 1e9) {
+    // The page's text on one line, however it was written (a pretty-printed request has
+    // line breaks in it).
     r.log(
         "window_set_size_callback: ignored a request without a size from 1 to 16384 and a finite position: " +
-        std::string(text.substr(0, 200)));
+        shownText(text, 200));
     return;
   }
   const int iw = static_cast<int>(std::lround(*w)), ih = static_cast<int>(std::lround(*h));

@@ -12,6 +12,7 @@
 #include "app/screen_table.h"
 #include "platform/core/log_file.h"
 #include "platform/core/recent_list.h"
+#include "platform/core/sprite_table.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/script_line.h"
 #include "temp_folder.h"
@@ -143,6 +144,49 @@ TEST(Logs, AnOversizedLogIsCutAtStartAndAHugeLineToTheAllowance) {
   const std::string text = readBytes(path);
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text[text.size() - 2], 'h');
+}
+
+// A screen that makes and frees images by the hundred each time it opens (the order editor's
+// thumbnails) must leave the sprite table no bigger than what is live, with no id handed out
+// twice and a freed id finding nothing.
+TEST(SpriteTable, FreedSpritesTakeNoRoomAndTheirIdsStayUnused) {
+  struct Entry {
+    bool alive = false;
+    std::string name;
+    double w = 0, h = 0, originX = 0, originY = 0;
+    int frames = 1;
+  };
+  SpriteTable<Entry> table;
+  const SpriteId named = table.put(Entry{false, "Spr_Node", 10, 20, 5, 10, 2});
+  std::vector<SpriteId> seen{named};
+  for (int visit = 0; visit < 50; ++visit) {
+    std::vector<SpriteId> made;
+    for (int i = 0; i < 141; ++i) made.push_back(table.put(Entry{false, "", 100, 100, 50, 50, 1}));
+    EXPECT_EQ(table.size(), 142u);
+    for (SpriteId s : made) table.erase(s);
+    seen.insert(seen.end(), made.begin(), made.end());
+  }
+  EXPECT_EQ(table.size(), 1u) << "only the named sprite is live";
+  std::vector<SpriteId> sorted = seen;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "an id was handed out twice";
+  EXPECT_EQ(table.find(seen.back()), nullptr);
+  EXPECT_EQ(table.width(seen.back()), 0);
+
+  // The named sprite is untouched by the churn; a replacement keeps its id, and once it is
+  // freed its name is free and a new sprite of that name gets a new id.
+  EXPECT_EQ(table.byName("Spr_Node"), named);
+  EXPECT_EQ(table.frames(named), 2);
+  bool replaced = false;
+  EXPECT_EQ(table.put(Entry{false, "Spr_Node", 30, 30, 0, 0, 1}, &replaced), named);
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(table.width(named), 30);
+  table.erase(named);
+  EXPECT_EQ(table.byName("Spr_Node"), 0);
+  const SpriteId again = table.put(Entry{false, "Spr_Node", 10, 10, 0, 0, 1}, &replaced);
+  EXPECT_FALSE(replaced);
+  EXPECT_GT(again, sorted.back());
+  EXPECT_EQ(table.size(), 1u);
 }
 
 TEST(ScriptLines, AreReadNoFurtherThanTheLimit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -329,4 +330,28 @@ TEST(Runtime, AsyncEventsArriveBetweenFramesAndPersistentOnesHearScreenStarts) {
   w.rt->frame();
   EXPECT_EQ(b->roomStarts, 1);
   EXPECT_TRUE(b->alive());
+}
+
+namespace {
+
+// Notes which runtime rt() gives while it cleans up.
+class CurrentReader : public Entity {
+ public:
+  Runtime** seen = nullptr;
+  std::string_view kind() const override { return "CurrentReader"; }
+  void onCleanUp() override { *seen = &rt(); }
+};
+
+}  // namespace
+
+TEST(GameState, ARuntimeEndingAfterANewerOneIsTheCurrentOneWhileItsEntitiesCleanUp) {
+  Runtime* seen = nullptr;
+  auto older = std::make_unique<World>();
+  older->rt->create<CurrentReader>(0, 0, 0, [&](CurrentReader& c) { c.seen = &seen; });
+  Runtime* olderRuntime = older->rt.get();
+  World newer;
+  EXPECT_EQ(&rt(), newer.rt.get());
+  older.reset();
+  EXPECT_EQ(seen, olderRuntime) << "its clean-up reached its own state";
+  EXPECT_EQ(&rt(), newer.rt.get()) << "the newer one is current again";
 }

@@ -244,6 +244,27 @@ TEST(ViewScaler, TheHostsResizeRequest) {
   EXPECT_EQ(h.driver->window().positionY(), 20);
 }
 
+// A refused request is logged on one line of shown text, however the page wrote it: a
+// pretty-printed request breaks its lines, and a long one is cut.
+TEST(ViewScaler, ARefusedRequestIsLoggedOnOneLine) {
+  Host h(800, 800);
+  const std::string pretty =
+      "{\n  \"w\": 0,\r\n\t\"h\": 300,\n  \"x\": 0,\n  \"y\": 0" + std::string(400, ' ') + "\n}";
+  h.driver->log().takeRecent();
+  ASSERT_TRUE(h.r().hostCall("window_set_size_callback", pretty));
+  const std::vector<std::string> lines = h.driver->log().takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  for (unsigned char c : line) EXPECT_GE(c, 0x20) << line;
+  EXPECT_NE(line.find(R"({\x0a  "w": 0,\x0d\x0a\x09"h": 300,)"), std::string::npos) << line;
+  const std::string prefix =
+      "window_set_size_callback: ignored a request without a size from 1 to 16384 and a finite position: ";
+  ASSERT_EQ(line.substr(0, prefix.size()), prefix);
+  EXPECT_LE(line.size() - prefix.size(), 200u);
+  EXPECT_TRUE(line.ends_with("...")) << "a cut is marked";
+  EXPECT_EQ(h.driver->window().width(), 800);
+}
+
 TEST(ViewScaler, MouseInGuiCoordinates) {
   Host h(800, 800);
   h.driver->mouse(-500 + 1000, 500);  // the view's middle column, a quarter down

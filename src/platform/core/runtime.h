@@ -132,7 +132,8 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The runtime that runs now (the last one made).
+  // The runtime that runs now: the last one made, and while its entities clean up at its end,
+  // the one ending.
   static Runtime& current();
 
   // --- services -----------------------------------------------------------------------------

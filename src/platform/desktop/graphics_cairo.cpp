@@ -138,8 +138,9 @@ CairoGraphics::~CairoGraphics() {
   if (finished_) cairo_surface_destroy(finished_);
   for (auto& [id, s] : images_) cairo_surface_destroy(s);
   for (auto& [k, s] : sliced_) cairo_surface_destroy(s);
-  for (SpriteEntry& e : sprites_.entries())
+  sprites_.forEach([](SpriteEntry& e) {
     if (e.pixels) cairo_surface_destroy(e.pixels);
+  });
   for (auto& [k, l] : layouts_) g_object_unref(l);
   for (PangoFontDescription* d : fonts_) pango_font_description_free(d);
   g_object_unref(pango_);
