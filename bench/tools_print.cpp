@@ -9,7 +9,7 @@
 #include "app/figures_bridge.h"
 #include "platform/core/log_file.h"
 #include "platform/core/runtime.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/clipboard_headless.h"
 #include "platform/headless/dialogs_headless.h"

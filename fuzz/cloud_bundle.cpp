@@ -8,7 +8,7 @@
 #include "fuzz_check.h"
 #include "platform/core/log_file.h"
 #include "platform/core/runtime.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_memory.h"
 #include "records/cloud_bundle.h"
 #include "records/record_files.h"
 

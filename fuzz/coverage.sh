@@ -19,7 +19,7 @@ targets=(
   "protected_map:src/platform/core/protected_map.cpp"
   "cloud_bundle:src/records/cloud_bundle.cpp"
   "script_line:src/platform/headless/script_line.cpp src/platform/headless/headless_driver.cpp src/screens/game_controller.cpp src/records/progress.cpp"
-  "figure_argument:src/app/figure_argument.cpp"
+  "figure_argument:src/app/figure_argument.cpp src/figures/custom_figure.cpp src/figures/figure_link.cpp"
   "window_set_size:src/presentation/view_scaler.cpp"
   "creator_answers:src/tools/creator.cpp"
   "sdk_events:src/services/ads_mobile.cpp src/services/ads_mobile_quorvane.cpp src/services/instant_games.cpp src/services/play_instant_games.cpp src/services/sdk_events.cpp"

@@ -12,6 +12,7 @@
 #include "fuzz_check.h"
 #include "platform/core/storage.h"
 #include "platform/core/storage_keeping.h"
+#include "platform/core/storage_memory.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sim/sdk_simulated.h"
 #include "records/progress.h"

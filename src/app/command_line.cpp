@@ -1,15 +1,17 @@
 #include "app/command_line.h"
 
-#include <charconv>
+#include <limits>
 
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/headless/script_line.h"
 
 namespace {
 
 bool parseWhole(const std::string& s, long long& out, long long min) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && out >= min;
+  auto n = parseWholeNumber(s, min, std::numeric_limits<long long>::max());
+  if (n) out = *n;
+  return n.has_value();
 }
 
 // Values echoed in messages come from outside: one line, and never the whole of a huge one.

@@ -17,6 +17,7 @@
 #include "figures/figure_table.h"
 #include "figures/solution_check.h"
 #include "figures/solver.h"
+#include "platform/core/numbers.h"
 
 namespace {
 
@@ -194,8 +195,9 @@ int check(const std::vector<std::string>& args) {
   const std::string& id = args[0];
   std::string_view digits = std::string_view(id).substr(id.starts_with('-') ? 1 : 0);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return usage();
-  // Text too long for a number is no table id either.
-  bool solved = digits.size() <= 9 && figures::confirmIfSolved(std::stoi(id));
+  // A number too large for an int is no table id either.
+  auto n = parseWholeNumber(id, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  bool solved = n && figures::confirmIfSolved(static_cast<int>(*n));
   std::cout << (solved ? "true" : "false") << "\n";
   return 0;
 }

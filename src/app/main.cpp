@@ -15,7 +15,7 @@
 #include "app/screen_table.h"
 #include "board/custom_figure.h"
 #include "platform/core/outside_text.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"

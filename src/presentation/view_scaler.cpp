@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
 
@@ -298,16 +299,9 @@ void window_set_size_callback(std::string_view text) {
   if (j.is_discarded() || !j.is_object()) return;
   for (const char* key : {"w", "h", "x", "y"})
     if (!j.contains(key)) return;
-  auto number = [&](const char* key) -> std::optional<double> {
-    const nlohmann::json& v = j[key];
-    if (!v.is_number()) return std::nullopt;
-    double d = v.get<double>();
-    if (!std::isfinite(d)) return std::nullopt;
-    return d;
-  };
-  auto w = number("w"), h = number("h"), px = number("x"), py = number("y");
-  auto side = [](std::optional<double> v) { return v && *v >= 1 && *v <= kMaxHostSide; };
-  if (!side(w) || !side(h) || !px || !py || std::fabs(*px) > 1e9 || std::fabs(*py) > 1e9) {
+  auto w = jsonFiniteNumber(j["w"], 1, kMaxHostSide), h = jsonFiniteNumber(j["h"], 1, kMaxHostSide);
+  auto px = jsonFiniteNumber(j["x"], -1e9, 1e9), py = jsonFiniteNumber(j["y"], -1e9, 1e9);
+  if (!w || !h || !px || !py) {
     // The page's text on one line, however it was written (a pretty-printed request has
     // line breaks in it).
     r.log(

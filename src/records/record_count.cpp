@@ -1,8 +1,8 @@
 #include "records/record_count.h"
 
-#include <cmath>
 #include <string>
 
+#include "platform/core/numbers.h"
 #include "platform/core/runtime.h"
 
 int readRecordCount(const nlohmann::json& map, std::string_view key, std::string_view file) {
@@ -14,8 +14,7 @@ int readRecordCount(const nlohmann::json& map, std::string_view key, std::string
   auto it = map.find(key);
   if (it == map.end()) return damaged("is missing");
   if (!it->is_number()) return damaged("is not a number");
-  double value = it->get<double>();
-  if (!std::isfinite(value) || value < 0 || value > kMaxRecordCount || value != std::floor(value))
-    return damaged("is not a whole count");
-  return static_cast<int>(value);
+  auto value = jsonWholeNumber(*it, 0, kMaxRecordCount);
+  if (!value) return damaged("is not a whole count");
+  return static_cast<int>(*value);
 }

@@ -1,5 +1,8 @@
 #include "services/sdk_events.h"
 
+#include <limits>
+
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
 
@@ -36,7 +39,10 @@ std::optional<bool> sdkEventBool(const nlohmann::json& map, const char* key, con
 
 std::optional<long long> sdkEventInteger(const nlohmann::json& map, const char* key, const char* who) {
   auto v = map.find(key);
-  if (v != map.end() && v->is_number_integer()) return v->get<long long>();
+  if (v != map.end() && v->is_number_integer())
+    if (auto n =
+            jsonWholeNumber(*v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()))
+      return n;
   reject(who, std::string("whose '") + key + "' is not a whole number: " + sdkEventText(map));
   return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include "figures/figure_export.h"
 #include "figures/figure_table.h"
 #include "figures/solver.h"
+#include "platform/core/numbers.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "tools/creator_search.h"
@@ -58,16 +59,9 @@ nlohmann::ordered_json nodeNumber(const Creator_Node* n) {
 
 // A whole number held by a JSON value (1 or 1.0), if it holds one.
 std::optional<int> wholeNumber(const nlohmann::json& v) {
-  if (v.is_number_integer()) {
-    const auto n = v.get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(n);
-  }
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e9) return static_cast<int>(d);
-  }
-  return std::nullopt;
+  auto n = jsonWholeNumber(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (!n) return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/headless/script_line.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/log_file.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "platform/core/log_file.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
 #include "platform/core/storage_keeping.h"
+#include "platform/core/storage_memory.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -19,19 +20,18 @@ namespace {
 class FillingStorage : public MemoryStorage {
  public:
   explicit FillingStorage(int room, bool removable = true) : room_(room), removable_(removable) {}
-  bool writeText(const std::string& name, const std::string& text) override {
-    return take() && MemoryStorage::writeText(name, text);
+  void makeRoom(int n) { room_ += n; }
+  int writes = 0;
+
+ protected:
+  Written writeRecord(const std::string& name, const std::string& bytes) override {
+    return take() ? MemoryStorage::writeRecord(name, bytes) : Written::Failed;
   }
-  bool saveMap(const std::string& name, const nlohmann::json& map) override {
-    return take() && MemoryStorage::saveMap(name, map);
-  }
-  bool remove(const std::string& name) override {
-    if (removable_) return MemoryStorage::remove(name);
+  bool removeRecord(const std::string& name) override {
+    if (removable_) return MemoryStorage::removeRecord(name);
     setFault("Read-only file system");
     return false;
   }
-  void makeRoom(int n) { room_ += n; }
-  int writes = 0;
 
  private:
   bool take() {

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "platform/core/log_file.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
+#include "platform/core/storage_memory.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -162,11 +162,17 @@ TEST(CloudBundle, ADefaultWrittenHereGivesWayToTheSlot) {
 // merge, not a reread of the files.
 TEST(CloudBundle, TheMergeGoesBackEvenWhenALocalWriteFails) {
   struct RefusingStorage : MemoryStorage {
-    bool saveMap(const std::string&, const nlohmann::json&) override { return false; }
+    bool refusing = false;
+
+   protected:
+    Written writeRecord(const std::string& name, const std::string& bytes) override {
+      return refusing ? Written::Failed : MemoryStorage::writeRecord(name, bytes);
+    }
   };
   MemoryLog log;
   RefusingStorage storage;
-  storage.MemoryStorage::saveMap(kProgressFile, {{"level", 2}});
+  storage.saveMap(kProgressFile, {{"level", 2}});
+  storage.refusing = true;
   Services s;
   s.storage = &storage;
   s.log = &log;

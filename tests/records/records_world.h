@@ -7,7 +7,8 @@
 #include "platform/core/audio.h"
 #include "platform/core/log_file.h"
 #include "platform/core/runtime.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
+#include "platform/core/storage_memory.h"
 #include "platform/headless/audio_headless.h"
 
 // A runtime over memory storage, recorded sound and a kept log: enough for the record files.

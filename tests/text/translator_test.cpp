@@ -6,7 +6,7 @@
 
 #include "platform/core/log_file.h"
 #include "platform/core/runtime.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_memory.h"
 #include "records/record_files.h"
 #include "text/translator.h"
 

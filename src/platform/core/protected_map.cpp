@@ -1,9 +1,10 @@
 #include <array>
-#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "platform/core/json_limits.h"
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/storage.h"
 
@@ -49,13 +50,6 @@ bool nextField(std::string_view& rest, std::string_view& field) {
   return !field.empty();
 }
 
-template <class T>
-bool parseWhole(std::string_view text, T& value, int base) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-  return ec == std::errc{} && ptr == end;
-}
-
 }  // namespace
 
 std::string encodeProtectedMap(const nlohmann::json& map) {
@@ -81,12 +75,11 @@ std::optional<nlohmann::json> decodeProtectedMap(const std::string& bytes) {
   if (!nextField(header, checksum) || checksum.size() != 8) return std::nullopt;
   if (!nextField(header, length) || !header.empty()) return std::nullopt;
 
-  std::uint32_t expectedCrc = 0;
-  std::size_t expectedLength = 0;
-  if (!parseWhole(checksum, expectedCrc, 16) || !parseWhole(length, expectedLength, 10)) return std::nullopt;
-  // Only the exact form we write: "00ab" for "00AB" or "012" for "12" would be damage too.
-  if (checksum != hex8(expectedCrc) || length != std::to_string(expectedLength)) return std::nullopt;
-  if (body.size() != expectedLength || crc32(body) != expectedCrc) return std::nullopt;
+  // Only the exact form we write: "00AB" for "00ab" or "012" for "12" would be damage too.
+  auto expectedLength = parseWholeNumber(length, 0, std::numeric_limits<long long>::max());
+  if (!expectedLength || length != std::to_string(*expectedLength)) return std::nullopt;
+  if (body.size() != static_cast<unsigned long long>(*expectedLength)) return std::nullopt;
+  if (checksum != hex8(crc32(body))) return std::nullopt;
   if (!jsonNestingWithin(body, kMaxDepth)) return std::nullopt;
 
   nlohmann::json map = nlohmann::json::parse(body, nullptr, false);

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,19 +9,25 @@
 
 class Log;
 
-// Per-application storage. Names are plain file names inside the data folder; a name with a
-// folder part, "..", or anything but letters, digits and "._-" is refused (false / absent).
+// Per-application storage: named records, each a plain text or a protected map. What a name
+// may be, what a damaged record becomes, how a map is written and what is logged is decided
+// here, once; a backend (files, memory, the page's localStorage, a layer over another storage)
+// only reads, writes, finds, deletes and moves the bytes of a named record.
+//
+// Names are plain file names inside the data folder; a name with a folder part, "..", or
+// anything but letters, digits and "._-" is refused (false / absent) with a log line.
 class Storage {
  public:
   virtual ~Storage() = default;
-  virtual bool exists(const std::string& name) = 0;
-  virtual bool remove(const std::string& name) = 0;
-  virtual std::optional<std::string> readText(const std::string& name) = 0;
-  virtual bool writeText(const std::string& name, const std::string& text) = 0;
+  bool exists(const std::string& name);
+  bool remove(const std::string& name);
+  std::optional<std::string> readText(const std::string& name);
+  bool writeText(const std::string& name, const std::string& text);
   // The protected map: a key-value map (a JSON object) with a header and a checksum, written
-  // atomically. A file that fails its check reads as absent and is moved aside as NAME.corrupt.
-  virtual std::optional<nlohmann::json> loadMap(const std::string& name) = 0;
-  virtual bool saveMap(const std::string& name, const nlohmann::json& map) = 0;
+  // atomically. A record that fails its check reads as absent and is moved aside as
+  // NAME.corrupt; one the backend cannot move aside is left as it is.
+  std::optional<nlohmann::json> loadMap(const std::string& name);
+  bool saveMap(const std::string& name, const nlohmann::json& map);
   // The folder on disk that holds the records, where there is one (the tools write beside them).
   virtual std::optional<std::filesystem::path> folderOnDisk() const { return std::nullopt; }
 
@@ -32,70 +37,65 @@ class Storage {
   static bool validName(const std::string& name);
 
  protected:
+  explicit Storage(Log* log) : log_(log) {}
+
+  // What a backend finds under a name.
+  struct Record {
+    enum class State {
+      Absent,
+      Present,     // `bytes` holds the record
+      TooLarge,    // more than kMaxStoredFileBytes: no record of ours is that large
+      Unreadable,  // there, but not as bytes (a page value with characters no byte stands for)
+    };
+    State state = State::Absent;
+    std::string bytes;
+  };
+  enum class Written {
+    Done,
+    Failed,    // with the reason in lastFault()
+    InTheWay,  // an unreadable value holds the name; nothing was written
+  };
+
+  // The backend's side. Names that reach these are valid ones.
+  virtual bool hasRecord(const std::string& name) = 0;
+  virtual Record readRecord(const std::string& name) = 0;
+  // The whole record or nothing: a half-written record is never left behind.
+  virtual Written writeRecord(const std::string& name, const std::string& bytes) = 0;
+  // True when there was a record to delete and it is gone (reasons of failure in lastFault()).
+  virtual bool removeRecord(const std::string& name) = 0;
+  // Moves a record as it stands to `aside`, replacing what is there; the reason when it cannot.
+  virtual std::optional<std::string> moveRecord(const std::string& name, const std::string& aside) = 0;
+  // Told, after its line, of damage that could not be moved aside and so stays under its name.
+  virtual void damageStays(const std::string& name) {}
+
+  // A layer over another storage reaches the backend beneath through these.
+  static bool hasRecordOf(Storage& s, const std::string& name) { return s.hasRecord(name); }
+  static Record readRecordOf(Storage& s, const std::string& name) { return s.readRecord(name); }
+  static Written writeRecordOf(Storage& s, const std::string& name, const std::string& bytes) {
+    return s.writeRecord(name, bytes);
+  }
+  static bool removeRecordOf(Storage& s, const std::string& name) { return s.removeRecord(name); }
+  static std::optional<std::string> moveRecordOf(Storage& s, const std::string& name,
+                                                 const std::string& aside) {
+    return s.moveRecord(name, aside);
+  }
+  static void damageStaysOf(Storage& s, const std::string& name) { s.damageStays(name); }
+
   void setFault(std::string why) { fault_ = std::move(why); }
-
- private:
-  std::string fault_;
-};
-
-// The per-application folder: $XDG_DATA_HOME/zerindel, else ~/.local/share/zerindel;
-// %APPDATA%\zerindel on Windows. Relative to the working folder when none of these is set.
-std::filesystem::path defaultDataFolder();
-
-// Files in a real folder (created when missing). Every write goes through a temporary file of
-// a unique name (NAME.tmp-PID-RANDOM, created exclusively, never through a link), fsync and
-// rename, so a crash leaves either the old or the new file, never half of one; temporaries
-// that a killed run left behind are removed when the storage starts.
-//
-// Only regular files are ever opened. A name held by anything else (a folder, a FIFO, a link,
-// a device) or by a file that cannot be read is blocked: it is left exactly as it is, logged
-// once, and never written over. What the game writes under a blocked name is kept in memory
-// and read back from there, so play goes on with it for the rest of the run; such a write
-// counts as done (true), so callers add no log line of their own to the storage's one.
-class FileStorage : public Storage {
- public:
-  FileStorage(std::filesystem::path folder, Log* log);
-  const std::filesystem::path& folder() const { return folder_; }
-  std::optional<std::filesystem::path> folderOnDisk() const override { return folder_; }
-  bool exists(const std::string& name) override;
-  bool remove(const std::string& name) override;
-  std::optional<std::string> readText(const std::string& name) override;
-  bool writeText(const std::string& name, const std::string& text) override;
-  std::optional<nlohmann::json> loadMap(const std::string& name) override;
-  bool saveMap(const std::string& name, const nlohmann::json& map) override;
-
-  // Whether a name of this form is one of our temporary files (for the start-up clean-up and
-  // for tests that look for leftovers).
-  static bool isTemporaryName(const std::string& name);
-
- private:
-  bool ensureFolder();
+  // One line of the storage's log ("storage: ..."), and one that comes once per name in a run.
   void logLine(const std::string& text);
-  void blocked(const std::string& name, const std::string& why);
-  bool write(const std::string& name, const std::string& bytes);
-  void removeStaleTemporaries();
-  std::filesystem::path folder_;
-  Log* log_;
-  bool folderReported_ = false;
-  // Bytes of blocked names, as they would be on disk; no value: removed in this run.
-  std::map<std::string, std::optional<std::string>> held_;
-  std::set<std::string> reported_;
-};
-
-// Everything in memory, for tests that need no files.
-class MemoryStorage : public Storage {
- public:
-  explicit MemoryStorage(Log* log = nullptr) : log_(log) {}
-  bool exists(const std::string& name) override;
-  bool remove(const std::string& name) override;
-  std::optional<std::string> readText(const std::string& name) override;
-  bool writeText(const std::string& name, const std::string& text) override;
-  std::optional<nlohmann::json> loadMap(const std::string& name) override;
-  bool saveMap(const std::string& name, const nlohmann::json& map) override;
-  std::map<std::string, std::string> files;  // raw bytes by name, maps in their protected form
+  void logOnce(const std::string& name, const std::string& text);
+  bool reported(const std::string& name) const { return reported_.count(name) > 0; }
 
  private:
+  bool write(const std::string& name, const std::string& bytes);
+  // Damage is kept for a look later under NAME.corrupt; the game goes on as if it were not there.
+  void setAsideDamaged(const std::string& name);
+  bool setAsideUnreadable(const std::string& name);
+
   Log* log_;
+  std::string fault_;
+  std::set<std::string> reported_;
 };
 
 // Files larger than this are refused on reading: the game's own files are a few kilobytes.

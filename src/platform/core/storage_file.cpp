@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <system_error>
 
-#include "platform/core/log.h"
-#include "platform/core/storage.h"
+#include "platform/core/numbers.h"
+#include "platform/core/storage_file.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -23,16 +24,6 @@
 #endif
 
 namespace fs = std::filesystem;
-
-bool Storage::validName(const std::string& name) {
-  if (name.empty() || name.size() > 200 || name == "." || name.find("..") != std::string::npos) return false;
-  for (char ch : name) {
-    bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
-              ch == '_' || ch == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 fs::path defaultDataFolder() {
 #ifdef _WIN32
@@ -78,7 +69,7 @@ long temporaryOwner(const std::string& name) {
   if (mark == std::string::npos) return -1;
   std::size_t dash = name.find('-', mark + kTempMark.size() + 1);
   std::string pid = name.substr(mark + kTempMark.size() + 1, dash - (mark + kTempMark.size() + 1));
-  return std::strtol(pid.c_str(), nullptr, 10);
+  return parseWholeNumber(pid, 1, std::numeric_limits<long>::max()).value_or(-1);
 }
 
 enum class Kind { Absent, Regular, Blocked };
@@ -294,17 +285,13 @@ bool FileStorage::isTemporaryName(const std::string& name) {
   return true;
 }
 
-FileStorage::FileStorage(std::filesystem::path folder, Log* log) : folder_(std::move(folder)), log_(log) {
+FileStorage::FileStorage(std::filesystem::path folder, Log* log) : Storage(log), folder_(std::move(folder)) {
   if (ensureFolder()) removeStaleTemporaries();
 }
 
-void FileStorage::logLine(const std::string& text) {
-  if (log_) log_->line("storage: " + text);
-}
-
 void FileStorage::blocked(const std::string& name, const std::string& why) {
-  if (!reported_.insert(name).second) return;
-  logLine(name + " cannot be used (" + why + "); left as it is, and this run keeps its value in memory");
+  logOnce(name,
+          name + " cannot be used (" + why + "); left as it is, and this run keeps its value in memory");
 }
 
 void FileStorage::removeStaleTemporaries() {
@@ -343,19 +330,14 @@ bool FileStorage::ensureFolder() {
   return true;
 }
 
-bool FileStorage::exists(const std::string& name) {
-  if (!validName(name)) return false;
+bool FileStorage::hasRecord(const std::string& name) {
   if (auto it = held_.find(name); it != held_.end()) return it->second.has_value();
   std::error_code ec;
   // A regular file is there even when it cannot be read: its presence is what counts.
   return std::filesystem::symlink_status(folder_ / name, ec).type() == std::filesystem::file_type::regular;
 }
 
-bool FileStorage::remove(const std::string& name) {
-  if (!validName(name)) {
-    logLine("refused to delete the file name \"" + name + "\"");
-    return false;
-  }
+bool FileStorage::removeRecord(const std::string& name) {
   if (auto it = held_.find(name); it != held_.end()) {
     bool had = it->second.has_value();
     it->second.reset();
@@ -365,7 +347,7 @@ bool FileStorage::remove(const std::string& name) {
   std::string why;
   Kind kind = probe(path, why);
   if (kind == Kind::Absent) return false;
-  if (kind == Kind::Blocked || reported_.count(name)) {
+  if (kind == Kind::Blocked || reported(name)) {
     // Left where it is; for the rest of this run the name reads as removed.
     blocked(name, why.empty() ? "found unusable earlier in this run" : why);
     held_[name].reset();
@@ -379,101 +361,59 @@ bool FileStorage::remove(const std::string& name) {
   return removed && !ec;
 }
 
-std::optional<std::string> FileStorage::readText(const std::string& name) {
-  if (!validName(name)) {
-    logLine("refused to read the file name \"" + name + "\"");
-    return std::nullopt;
-  }
-  if (auto it = held_.find(name); it != held_.end()) return it->second;
-  std::string text, why;
-  switch (readAll(folder_ / name, text, why)) {
+Storage::Record FileStorage::readRecord(const std::string& name) {
+  if (auto it = held_.find(name); it != held_.end())
+    return it->second ? Record{Record::State::Present, *it->second} : Record{};
+  Record record;
+  std::string why;
+  switch (readAll(folder_ / name, record.bytes, why)) {
     case ReadResult::Ok:
-      return text;
+      record.state = Record::State::Present;
+      break;
     case ReadResult::Absent:
-      return std::nullopt;
+      break;
     case ReadResult::TooLarge:
-      logLine(name + " is too large to read; ignored");
-      return std::nullopt;
+      record.state = Record::State::TooLarge;
+      record.bytes.clear();
+      break;
     case ReadResult::Blocked:
       blocked(name, why);
-      return std::nullopt;
+      record.bytes.clear();
+      break;
   }
-  return std::nullopt;
+  return record;
 }
 
-bool FileStorage::write(const std::string& name, const std::string& bytes) {
+Storage::Written FileStorage::writeRecord(const std::string& name, const std::string& bytes) {
   std::filesystem::path path = folder_ / name;
   std::string why;
   Kind kind = probe(path, why);
   // Once found unusable in this run, a name stays so while anything is there: a file mended
   // meanwhile is read afresh by the next run rather than written over by this one.
-  if (kind == Kind::Blocked || (kind == Kind::Regular && reported_.count(name))) {
+  if (kind == Kind::Blocked || (kind == Kind::Regular && reported(name))) {
     blocked(name, why.empty() ? "found unusable earlier in this run" : why);
     held_[name] = bytes;
-    return true;  // saved for this run; the one line above says why not on disk
+    return Written::Done;  // saved for this run; the one line above says why not on disk
   }
   held_.erase(name);
-  if (!ensureFolder()) return false;
+  if (!ensureFolder()) return Written::Failed;
   if (auto error = writeAtomically(path, bytes)) {
     // Reported by whoever holds the storage (KeepingStorage), once per name, not per save.
     setFault(*error);
-    return false;
+    return Written::Failed;
   }
-  return true;
+  return Written::Done;
 }
 
-bool FileStorage::writeText(const std::string& name, const std::string& text) {
-  if (!validName(name)) {
-    logLine("refused to write the file name \"" + name + "\"");
-    return false;
-  }
-  return write(name, text);
-}
-
-std::optional<nlohmann::json> FileStorage::loadMap(const std::string& name) {
-  if (!validName(name)) {
-    logLine("refused to load the file name \"" + name + "\"");
-    return std::nullopt;
-  }
-  if (auto it = held_.find(name); it != held_.end())
-    return it->second ? decodeProtectedMap(*it->second) : std::nullopt;
-  std::filesystem::path path = folder_ / name;
-  std::string bytes, why;
-  switch (readAll(path, bytes, why)) {
-    case ReadResult::Absent:
-      return std::nullopt;
-    case ReadResult::Blocked:
-      blocked(name, why);
-      return std::nullopt;
-    case ReadResult::TooLarge:
-      bytes.clear();
-      break;  // no map of ours is that large: corrupt
-    case ReadResult::Ok:
-      if (auto map = decodeProtectedMap(bytes)) return map;
-      break;
-  }
-  // Keep the damaged bytes for a look later; the game goes on as if the file were not there.
-  std::filesystem::path aside = path;
-  aside += ".corrupt";
+std::optional<std::string> FileStorage::moveRecord(const std::string& name, const std::string& aside) {
+  // A value this run holds for a blocked name stays with it: the thing on disk is not ours.
+  if (held_.count(name)) return std::string("found unusable earlier in this run");
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  if (ec) {
-    logLine(name + " failed its check and could not be moved aside: " + ec.message());
-    blocked(name, "damaged and cannot be moved aside");
-  } else {
-    logLine(name + " failed its check; moved aside to " + name + ".corrupt");
-  }
-  return std::nullopt;
+  std::filesystem::rename(folder_ / name, folder_ / aside, ec);
+  if (!ec) return std::nullopt;
+  return ec.message();
 }
 
-bool FileStorage::saveMap(const std::string& name, const nlohmann::json& map) {
-  if (!validName(name)) {
-    logLine("refused to save the file name \"" + name + "\"");
-    return false;
-  }
-  if (!map.is_object()) {
-    logLine("refused to save " + name + ": not a key-value map");
-    return false;
-  }
-  return write(name, encodeProtectedMap(map));
+void FileStorage::damageStays(const std::string& name) {
+  blocked(name, "damaged and cannot be moved aside");
 }

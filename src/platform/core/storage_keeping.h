@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/core/storage.h"
@@ -15,26 +14,26 @@
 // later save that the storage beneath takes again replaces what was kept.
 class KeepingStorage : public Storage {
  public:
-  KeepingStorage(Storage& below, Log* log) : below_(below), log_(log) {}
+  KeepingStorage(Storage& below, Log* log) : Storage(log), below_(below) {}
 
-  bool exists(const std::string& name) override;
-  bool remove(const std::string& name) override;
-  std::optional<std::string> readText(const std::string& name) override;
-  bool writeText(const std::string& name, const std::string& text) override;
-  std::optional<nlohmann::json> loadMap(const std::string& name) override;
-  bool saveMap(const std::string& name, const nlohmann::json& map) override;
   std::optional<std::filesystem::path> folderOnDisk() const override { return below_.folderOnDisk(); }
 
   Storage& below() { return below_; }
   // Whether this run keeps its own value (or its own deletion) of `name`.
   bool keeps(const std::string& name) const { return held_.count(name) > 0; }
 
+ protected:
+  bool hasRecord(const std::string& name) override;
+  Record readRecord(const std::string& name) override;
+  Written writeRecord(const std::string& name, const std::string& bytes) override;
+  bool removeRecord(const std::string& name) override;
+  std::optional<std::string> moveRecord(const std::string& name, const std::string& aside) override;
+  void damageStays(const std::string& name) override { damageStaysOf(below_, name); }
+
  private:
-  bool keep(const std::string& name, std::optional<std::string> bytes, const char* what);
+  void keep(const std::string& name, std::optional<std::string> bytes, const char* what);
 
   Storage& below_;
-  Log* log_;
   // Bytes by name as the storage beneath would hold them; no value: deleted in this run.
   std::map<std::string, std::optional<std::string>> held_;
-  std::set<std::string> reported_;
 };

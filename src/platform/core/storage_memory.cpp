@@ -1,41 +1,29 @@
-#include "platform/core/log.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_memory.h"
 
-bool MemoryStorage::exists(const std::string& name) {
-  return validName(name) && files.count(name) > 0;
+bool MemoryStorage::hasRecord(const std::string& name) {
+  return files.count(name) > 0;
 }
 
-bool MemoryStorage::remove(const std::string& name) {
-  return validName(name) && files.erase(name) > 0;
-}
-
-std::optional<std::string> MemoryStorage::readText(const std::string& name) {
-  if (!validName(name)) return std::nullopt;
+Storage::Record MemoryStorage::readRecord(const std::string& name) {
   auto it = files.find(name);
-  if (it == files.end()) return std::nullopt;
-  return it->second;
+  if (it == files.end()) return {};
+  return {Record::State::Present, it->second};
 }
 
-bool MemoryStorage::writeText(const std::string& name, const std::string& text) {
-  if (!validName(name)) return false;
-  files[name] = text;
-  return true;
+Storage::Written MemoryStorage::writeRecord(const std::string& name, const std::string& bytes) {
+  files[name] = bytes;
+  return Written::Done;
 }
 
-std::optional<nlohmann::json> MemoryStorage::loadMap(const std::string& name) {
-  if (!validName(name)) return std::nullopt;
+bool MemoryStorage::removeRecord(const std::string& name) {
+  return files.erase(name) > 0;
+}
+
+std::optional<std::string> MemoryStorage::moveRecord(const std::string& name, const std::string& aside) {
   auto it = files.find(name);
-  if (it == files.end()) return std::nullopt;
-  if (auto map = decodeProtectedMap(it->second)) return map;
-  // The same rule as on disk, so tests of damaged records need no files.
-  files[name + ".corrupt"] = std::move(it->second);
-  files.erase(name);
-  if (log_) log_->line("storage: " + name + " failed its check; moved aside to " + name + ".corrupt");
+  if (it == files.end()) return "gone";
+  std::string bytes = std::move(it->second);
+  files.erase(it);
+  files[aside] = std::move(bytes);
   return std::nullopt;
-}
-
-bool MemoryStorage::saveMap(const std::string& name, const nlohmann::json& map) {
-  if (!validName(name) || !map.is_object()) return false;
-  files[name] = encodeProtectedMap(map);
-  return true;
 }

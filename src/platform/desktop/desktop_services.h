@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/runtime.h"
-#include "platform/core/storage.h"
+#include "platform/core/storage_file.h"
 #include "platform/core/storage_keeping.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/desktop_host.h"

@@ -8,7 +8,9 @@
 #include "platform/core/log_file.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/state_dump.h"
+#include "platform/core/storage_file.h"
 #include "platform/core/storage_keeping.h"
+#include "platform/core/storage_memory.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/graphics_null.h"
 

@@ -1,15 +1,14 @@
 #include "platform/headless/script_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <istream>
-#include <locale>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "platform/core/input.h"
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 
 namespace {
@@ -120,45 +119,6 @@ std::optional<ScriptValue> checkWord(ScriptArg arg, std::string_view word) {
 }
 
 }  // namespace
-
-std::optional<long long> parseWholeNumber(std::string_view text, long long min, long long max) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
-  return value;
-}
-
-std::optional<double> parseFiniteNumber(std::string_view text, double min, double max) {
-  // Plain decimal only: -?digits[.digits][e[+-]digits]. Checked here, then read in the classic
-  // locale (not every standard library has a floating-point from_chars).
-  std::size_t i = 0;
-  auto digits = [&] {
-    std::size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i > start;
-  };
-  if (i < text.size() && text[i] == '-') ++i;
-  bool whole = digits();
-  bool fraction = false;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    fraction = digits();
-  }
-  if (!whole && !fraction) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return std::nullopt;
-  }
-  if (i != text.size() || text.size() > 400) return std::nullopt;
-  std::istringstream in{std::string(text)};
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  if (in.fail() || !std::isfinite(value) || value < min || value > max) return std::nullopt;
-  return value;
-}
 
 ScriptLine parseScriptLine(std::string_view line, const std::vector<ScriptCommand>& commands) {
   ScriptLine out;

@@ -76,8 +76,3 @@ ScriptRead readScriptLine(std::istream& in, std::string& line, std::size_t maxBy
 
 // "script line N: WHY: LINE", with LINE shown on one line and cut to kScriptShownCharacters.
 std::string scriptLineMessage(int lineNumber, std::string_view why, std::string_view line);
-
-// The number parsers of scripts and the command line: the whole text must be the number (no
-// sign but '-', no spaces, no exponent in whole numbers), within the bounds; else nothing.
-std::optional<long long> parseWholeNumber(std::string_view text, long long min, long long max);
-std::optional<double> parseFiniteNumber(std::string_view text, double min, double max);

@@ -1,12 +1,12 @@
 #include "platform/sim/sdk_simulated.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 
 #include "platform/core/entity.h"
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"
+#include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/recent_list.h"
 #include "platform/core/runtime.h"
@@ -21,8 +21,9 @@ const char* const kSdkNames[] = {"portal",    "instant_games", "consent_ads", "p
                                  "review",    "tracking"};
 
 bool parseInt(const std::string& s, int min, int max, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
+  auto n = parseWholeNumber(s, min, max);
+  if (n) out = static_cast<int>(*n);
+  return n.has_value();
 }
 
 bool parseFlag(const std::string& s, bool& out) {

@@ -108,109 +108,43 @@ void WebAudio::stopAll() {
 
 // --- storage ----------------------------------------------------------------------------------
 
-void LocalStorage::logLine(const std::string& text) {
-  if (log_) log_->line("storage: " + text);
+bool LocalStorage::hasRecord(const std::string& name) {
+  return zs_has(keyOf(name).c_str()) != 0;
 }
 
-bool LocalStorage::setAsideUnreadable(const std::string& name) {
-  if (!zs_move(keyOf(name).c_str(), keyOf(name + ".corrupt").c_str())) {
-    logLine(name + " holds characters no record is written with, and could not be moved aside");
-    return false;
+Storage::Record LocalStorage::readRecord(const std::string& name) {
+  const std::string key = keyOf(name);
+  const int length = zs_length(key.c_str());
+  if (length == kUnreadableValue) return {Record::State::Unreadable, {}};
+  if (length < 0) return {};
+  if (static_cast<std::uintmax_t>(length) > kMaxStoredFileBytes) return {Record::State::TooLarge, {}};
+  Record record{Record::State::Present, std::string(static_cast<std::size_t>(length), '\0')};
+  if (zs_read(key.c_str(), record.bytes.data(), length) != length) {
+    logLine("cannot read " + name);
+    return {};
   }
-  logLine(name + " holds characters no record is written with; moved aside to " + name + ".corrupt");
-  return true;
+  return record;
 }
 
-bool LocalStorage::exists(const std::string& name) {
-  return validName(name) && zs_has(keyOf(name).c_str());
-}
-
-bool LocalStorage::remove(const std::string& name) {
-  if (!validName(name)) {
-    logLine("refused to delete the file name \"" + name + "\"");
-    return false;
+Storage::Written LocalStorage::writeRecord(const std::string& name, const std::string& bytes) {
+  const std::string key = keyOf(name);
+  if (zs_length(key.c_str()) == kUnreadableValue) return Written::InTheWay;
+  if (!zs_write(key.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
+    // Reported by whoever holds the storage (KeepingStorage), once per name, not per save.
+    setFault("the page's storage refused it");
+    return Written::Failed;
   }
+  return Written::Done;
+}
+
+bool LocalStorage::removeRecord(const std::string& name) {
   return zs_remove(keyOf(name).c_str()) != 0;
 }
 
-std::optional<std::string> LocalStorage::readText(const std::string& name) {
-  if (!validName(name)) {
-    logLine("refused to read the file name \"" + name + "\"");
-    return std::nullopt;
-  }
-  const std::string key = keyOf(name);
-  const int length = zs_length(key.c_str());
-  if (length == kUnreadableValue) setAsideUnreadable(name);
-  if (length < 0) return std::nullopt;
-  if (static_cast<std::uintmax_t>(length) > kMaxStoredFileBytes) {
-    logLine(name + " is too large to read; ignored");
-    return std::nullopt;
-  }
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  if (zs_read(key.c_str(), bytes.data(), length) != length) {
-    logLine("cannot read " + name);
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-bool LocalStorage::writeText(const std::string& name, const std::string& text) {
-  if (!validName(name)) {
-    logLine("refused to write the file name \"" + name + "\"");
-    return false;
-  }
-  // A value that is damage is kept for a look later, never written over unseen.
-  if (zs_length(keyOf(name).c_str()) == kUnreadableValue && !setAsideUnreadable(name)) return false;
-  if (!zs_write(keyOf(name).c_str(), text.data(), static_cast<int>(text.size()))) {
-    // Reported by whoever holds the storage (KeepingStorage), once per name, not per save.
-    setFault("the page's storage refused it");
-    return false;
-  }
-  return true;
-}
-
-std::optional<nlohmann::json> LocalStorage::loadMap(const std::string& name) {
-  if (!validName(name)) {
-    logLine("refused to load the file name \"" + name + "\"");
-    return std::nullopt;
-  }
-  const std::string key = keyOf(name);
-  const int length = zs_length(key.c_str());
-  if (length == kUnreadableValue) {
-    // Read as absent, like any other damage, once it is out of the way.
-    setAsideUnreadable(name);
-    return std::nullopt;
-  }
-  if (length < 0) return std::nullopt;
-  std::string bytes;
-  if (static_cast<std::uintmax_t>(length) <= kMaxStoredFileBytes) {
-    bytes.assign(static_cast<std::size_t>(length), '\0');
-    if (zs_read(key.c_str(), bytes.data(), length) != length) {
-      logLine("cannot read " + name);
-      return std::nullopt;
-    }
-    if (auto map = decodeProtectedMap(bytes)) return map;
-  }
-  // Keep the damaged bytes for a look later; the game goes on as if the file were not there.
-  if (!zs_write(keyOf(name + ".corrupt").c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
-    logLine(name + " failed its check and could not be moved aside");
-    return std::nullopt;
-  }
-  zs_remove(key.c_str());
-  logLine(name + " failed its check; moved aside to " + name + ".corrupt");
+std::optional<std::string> LocalStorage::moveRecord(const std::string& name, const std::string& aside) {
+  if (!zs_move(keyOf(name).c_str(), keyOf(aside).c_str()))
+    return std::string("the page's storage refused it");
   return std::nullopt;
-}
-
-bool LocalStorage::saveMap(const std::string& name, const nlohmann::json& map) {
-  if (!validName(name)) {
-    logLine("refused to save the file name \"" + name + "\"");
-    return false;
-  }
-  if (!map.is_object()) {
-    logLine("refused to save " + name + ": not a key-value map");
-    return false;
-  }
-  return writeText(name, encodeProtectedMap(map));
 }
 
 // --- log, clipboard, dialogs, browser, power, clock, window -----------------------------------

@@ -36,21 +36,16 @@ class WebAudio : public Audio {
 // exactly as written.
 class LocalStorage : public Storage {
  public:
-  explicit LocalStorage(Log* log) : log_(log) {}
-  bool exists(const std::string& name) override;
-  bool remove(const std::string& name) override;
-  std::optional<std::string> readText(const std::string& name) override;
-  bool writeText(const std::string& name, const std::string& text) override;
-  std::optional<nlohmann::json> loadMap(const std::string& name) override;
-  bool saveMap(const std::string& name, const nlohmann::json& map) override;
+  explicit LocalStorage(Log* log) : Storage(log) {}
 
   static std::string keyOf(const std::string& name) { return "zerindel/" + name; }
 
- private:
-  void logLine(const std::string& text);
-  // Moves a value with characters no record is written with to NAME.corrupt, as it stands.
-  bool setAsideUnreadable(const std::string& name);
-  Log* log_;
+ protected:
+  bool hasRecord(const std::string& name) override;
+  Record readRecord(const std::string& name) override;
+  Written writeRecord(const std::string& name, const std::string& bytes) override;
+  bool removeRecord(const std::string& name) override;
+  std::optional<std::string> moveRecord(const std::string& name, const std::string& aside) override;
 };
 
 // The game's log, handed to the page: it keeps the lines and shows them on the browser's
