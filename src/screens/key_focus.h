@@ -7,8 +7,6 @@
 #include "platform/core/entity.h"
 #include "screens/popup.h"
 
-class Game_Node;
-
 // Keyboard play on the player's screens. Tab and Shift+Tab move a focus ring over what can be
 // pressed, in reading order (the top popup's rows and button while one is open); Enter or
 // Space presses it, the arrows move the ring to the nearest target that way; Escape closes the

@@ -29,7 +29,6 @@ class FileLog : public Log {
   // A line only a verbose log keeps: chatter that would drown the rest.
   void detail(std::string_view text);
   bool writesFile() const { return file_ != nullptr; }
-  const std::filesystem::path& filePath() const { return path_; }
 
  private:
   void cutBack();

@@ -211,8 +211,6 @@ class Runtime {
   void postAsync(AsyncEvent event) { asyncQueue_.push_back(std::move(event)); }
   // Drawn over everything after the GUI layer (the desktop's dialog overlays).
   void setOverlay(std::function<void(Graphics&)> overlay) { overlay_ = std::move(overlay); }
-  bool quitRequested() const { return quit_; }
-  void requestQuit() { quit_ = true; }
 
   // --- input and camera ---------------------------------------------------------------------
   InputState& input() { return input_; }
@@ -313,7 +311,6 @@ class Runtime {
   InputState input_;
   Camera camera_;
   std::uint64_t frameCount_ = 0;
-  bool quit_ = false;
 };
 
 // The running runtime, for free functions of the game.

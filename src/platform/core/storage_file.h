@@ -24,7 +24,6 @@ std::filesystem::path defaultDataFolder();
 class FileStorage : public Storage {
  public:
   FileStorage(std::filesystem::path folder, Log* log);
-  const std::filesystem::path& folder() const { return folder_; }
   std::optional<std::filesystem::path> folderOnDisk() const override { return folder_; }
 
   // Whether a name of this form is one of our temporary files (for the start-up clean-up and

@@ -71,7 +71,7 @@ void DesktopLoop::run(int frames) {
   const double step = 1.0 / Runtime::kFrameRate;
   double next = clock.seconds();
   int framesRun = 0;
-  while (running_ && !runtime_.quitRequested()) {
+  while (running_) {
     drainEvents();
     if (!running_) break;
     double now = clock.seconds();

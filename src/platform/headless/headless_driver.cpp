@@ -59,7 +59,7 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::frames(int n) {
-  for (int i = 0; i < n && !runtime_->quitRequested(); ++i) {
+  for (int i = 0; i < n; ++i) {
     runtime_->frame();
     clock_.t += 1.0 / Runtime::kFrameRate;
     for (int k : keysToRelease_) runtime_->input().releaseKey(k);
@@ -348,7 +348,6 @@ int HeadlessDriver::runScript(std::istream& in, std::ostream& out, std::ostream&
     if (parsed.kind == ScriptLine::Kind::Bad) return bad(line.number, line.text, parsed.error);
     std::string failure = parsed.command->run(*this, parsed.args, out);
     if (!failure.empty()) return bad(line.number, line.text, failure);
-    if (runtime_->quitRequested()) break;
   }
   script_ = nullptr;
   return 0;
