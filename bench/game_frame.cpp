@@ -38,6 +38,7 @@
 #include "board/game_node.h"
 #include "board/pointer.h"
 #include "figures/figure_table.h"
+#include "platform/core/storage.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/desktop/window_presenter.h"
 #include "platform/headless/headless_driver.h"

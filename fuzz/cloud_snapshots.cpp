@@ -7,6 +7,7 @@
 #include "app/screen_table.h"
 #include "fuzz_check.h"
 #include "platform/core/outside_text.h"
+#include "platform/core/storage.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sim/sdk_simulated.h"
 #include "records/record_files.h"

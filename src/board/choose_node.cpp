@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "board/board_hooks.h"
 #include "board/game_node.h"
 #include "board/node_options.h"

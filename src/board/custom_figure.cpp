@@ -1,5 +1,7 @@
 #include "board/custom_figure.h"
 
+#include <nlohmann/json.hpp>
+
 #include "figures/figure_table.h"
 #include "platform/core/runtime.h"
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 

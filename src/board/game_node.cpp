@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "board/choose_node.h"
 #include "board/custom_figure.h"
 #include "board/pointer.h"

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "board/board_hooks.h"
 #include "board/choose_node.h"
 #include "board/custom_figure.h"

@@ -1,10 +1,12 @@
 #pragma once
+#include <iosfwd>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace figures {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/color.h"
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/json_limits.h"
 #include "platform/core/outside_text.h"
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_count.h"
 
 namespace {

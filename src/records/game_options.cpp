@@ -1,6 +1,9 @@
 #include "records/game_options.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_files.h"
 
 GameOptions GameOptions_get() {

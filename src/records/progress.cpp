@@ -1,6 +1,9 @@
 #include "records/progress.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_count.h"
 #include "records/record_files.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_files.h"
 
 void setAsideDamagedRecords() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/numbers.h"
 #include "platform/core/runtime.h"
 

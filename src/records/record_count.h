@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Counts kept in record maps (completed levels, launches). A count that is missing, not a
 // number, negative, fractional or absurdly large is damage: it reads as 0, with a log line, so

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_count.h"
 #include "records/record_files.h"
 

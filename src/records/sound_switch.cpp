@@ -1,6 +1,7 @@
 #include "records/sound_switch.h"
 
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_files.h"
 
 bool Sound_Adapter_get() {

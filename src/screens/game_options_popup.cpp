@@ -1,5 +1,7 @@
 #include "screens/game_options_popup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/game_edge.h"
 #include "presentation/palette.h"
 #include "records/sound_switch.h"

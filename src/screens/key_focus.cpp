@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "board/choose_node.h"
 #include "board/game_node.h"
 #include "board/hint_hand.h"

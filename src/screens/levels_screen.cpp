@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "figures/figure_table.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"

@@ -6,6 +6,7 @@
 #include "board/game_edge.h"
 #include "board/game_node.h"
 #include "board/work_space.h"
+#include "platform/core/sdk.h"
 #include "presentation/palette.h"
 #include "presentation/particles.h"
 #include "presentation/view_scaler.h"

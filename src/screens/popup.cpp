@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"
 #include "presentation/view_scaler.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
 
 std::optional<nlohmann::json> loadbarValue(std::string_view property, long long ms, double canvasWidth,

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The web portal's loading screen asks the game for its look, one property at a time: the
 // property name, two progress values (unused), the canvas size and the loading image's size.

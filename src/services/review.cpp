@@ -1,6 +1,7 @@
 #include "services/review.h"
 
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_files.h"
 #include "services/configuration.h"
 

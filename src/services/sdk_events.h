@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/entity.h"
+#include "platform/core/async_event.h"
 
 // SDK events come from outside the game: each handler takes only well-formed ones.
 

@@ -1,6 +1,9 @@
 #include "text/translator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
+#include "platform/core/storage.h"
 #include "records/record_files.h"
 #include "text/text_data.h"
 

@@ -16,6 +16,7 @@
 #include "figures/figure_export.h"
 #include "figures/figure_table.h"
 #include "figures/solver.h"
+#include "platform/core/async_event.h"
 #include "platform/core/numbers.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "figures/solver.h"
+#include "platform/core/async_event.h"
 #include "platform/core/entity.h"
 #include "presentation/palette.h"
 

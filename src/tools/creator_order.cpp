@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "figures/solution_check.h"
 #include "platform/core/runtime.h"
 #include "presentation/palette.h"

@@ -1,5 +1,7 @@
 #include "tools/screenshot.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/runtime.h"
 #include "tools/tool_files.h"
 

@@ -16,6 +16,7 @@
 #include "figures/figure_table.h"
 #include "frame_pixels.h"
 #include "platform/core/damage.h"
+#include "platform/core/storage.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"
 #include "presentation/palette.h"

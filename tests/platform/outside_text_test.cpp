@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/numbers.h"
 #include "platform/core/outside_text.h"
 #include "platform/headless/script_line.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/async_event.h"
 #include "platform/core/runtime.h"
 #include "platform/headless/graphics_null.h"
 

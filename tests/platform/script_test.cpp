@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/async_event.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/dialogs_headless.h"
 #include "platform/headless/headless_driver.h"

@@ -9,6 +9,7 @@
 #include "board/custom_figure.h"
 #include "board/game_edge.h"
 #include "board/hint_hand.h"
+#include "platform/core/storage.h"
 #include "presentation/palette.h"
 #include "records/progress.h"
 #include "records/record_files.h"

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/screen_table.h"
+#include "platform/core/storage.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"
 #include "records/record_files.h"

@@ -14,6 +14,7 @@
 #include "board/pointer.h"
 #include "figures/custom_figure.h"
 #include "figures/figure_table.h"
+#include "platform/core/storage.h"
 #include "platform/desktop/graphics_cairo.h"
 #include "platform/headless/headless_driver.h"
 #include "records/record_files.h"

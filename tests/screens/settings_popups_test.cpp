@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/core/storage.h"
 #include "records/sound_switch.h"
 #include "screens/menu_screen.h"
 #include "screens/settings_popups.h"

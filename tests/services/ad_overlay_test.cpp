@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/async_event.h"
 #include "platform/core/entity.h"
 #include "platform/core/runtime.h"
 #include "services/lifecycle.h"

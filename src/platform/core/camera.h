@@ -1,13 +1,9 @@
 #pragma once
-#include <ostream>
 
 // A box: its top left corner and its size.
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
-  friend void PrintTo(const Rect& r, std::ostream* os) {
-    *os << "{x " << r.x << ", y " << r.y << ", w " << r.w << ", h " << r.h << "}";
-  }
 };
 
 // The camera of view 0: the part of the world it shows (view) and where on the window it

@@ -1,14 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <ostream>
 
 // An 8-bit (red, green, blue) colour, as the palettes give them.
 struct Color {
   std::uint8_t r = 255, g = 255, b = 255;
   friend bool operator==(const Color&, const Color&) = default;
-  friend void PrintTo(const Color& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-  }
 };
 
 namespace colors_basic {

@@ -5,22 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/camera.h"
 #include "platform/core/color.h"
 #include "platform/core/graphics.h"
-#include "platform/core/system.h"
 
 class Runtime;
-
-// Something that reaches the game between frames: a dialog answer, an SDK completion or event,
-// the web host's resize request. `name` tells what it is; `data` carries its values.
-struct AsyncEvent {
-  std::string name;  // "dialog", or the SDK event's own name
-  DialogAnswer dialog;
-  nlohmann::json data;
-};
+struct AsyncEvent;  // platform/core/async_event.h
 
 inline constexpr int kAlarmCount = 12;
 

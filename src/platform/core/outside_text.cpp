@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Text that comes from outside (file names, script lines, dialog answers, SDK payloads, bundle
 // members) may hold any bytes. JSON wants UTF-8, and nlohmann's writer throws on anything else;

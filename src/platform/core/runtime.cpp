@@ -4,6 +4,10 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/core/async_event.h"
+#include "platform/core/log.h"
+#include "platform/core/sdk.h"
+
 namespace {
 Runtime* gCurrent = nullptr;
 }
@@ -287,6 +291,10 @@ void Runtime::draw() {
   if (overlay_) overlay_(*g);
   g->setSpace(DrawSpace::World);
   g->endFrame();
+}
+
+void Runtime::postAsync(AsyncEvent event) {
+  asyncQueue_.push_back(std::move(event));
 }
 
 void Runtime::frame() {

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -10,16 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/audio.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/camera.h"
 #include "platform/core/entity.h"
 #include "platform/core/game_state.h"
-#include "platform/core/graphics.h"
 #include "platform/core/input.h"
-#include "platform/core/log.h"
-#include "platform/core/sdk.h"
-#include "platform/core/storage.h"
 #include "platform/core/system.h"
+
+// The services are reached through pointers here; a file that calls one includes its header.
+class Audio;    // platform/core/audio.h
+class Log;      // platform/core/log.h
+class Sdks;     // platform/core/sdk.h
+class Storage;  // platform/core/storage.h
 
 // Time from outside the frame loop, for pacing the real loop and for calendar dates.
 class Clock {
@@ -208,7 +212,7 @@ class Runtime {
   // Draws the current state again without running a frame (while a dialog holds the game).
   void redraw() { draw(); }
   std::uint64_t frameCount() const { return frameCount_; }
-  void postAsync(AsyncEvent event) { asyncQueue_.push_back(std::move(event)); }
+  void postAsync(AsyncEvent event);
   // Drawn over everything after the GUI layer (the desktop's dialog overlays).
   void setOverlay(std::function<void(Graphics&)> overlay) { overlay_ = std::move(overlay); }
 
@@ -306,7 +310,7 @@ class Runtime {
   // the start of the one after, 4 while that one runs; 0 none.
   int clickStage_ = 0;
   double clickX_ = 0, clickY_ = 0;
-  std::deque<AsyncEvent> asyncQueue_;
+  std::list<AsyncEvent> asyncQueue_;  // a list: it may be declared while AsyncEvent is incomplete
   std::function<void(Graphics&)> overlay_;
   InputState input_;
   Camera camera_;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/core/async_event.h"
 #include "platform/core/json_limits.h"
 #include "platform/core/log_file.h"
 #include "platform/core/outside_text.h"

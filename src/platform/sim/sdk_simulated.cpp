@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/core/async_event.h"
 #include "platform/core/entity.h"
 #include "platform/core/graphics.h"
 #include "platform/core/log.h"

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "platform/core/async_event.h"
 #include "platform/core/entity.h"
 
 // clang-format off
