@@ -575,7 +575,10 @@
       ctx.beginPath();
       ctx.arc(x, y, radius, 0, 2 * Math.PI);
       if (outline) {
+        // Every call sets all it depends on: one left out of a frame redrawn in part must not
+        // change how the next comes out.
         ctx.lineWidth = ow;
+        ctx.lineCap = 'butt';
         ctx.stroke();
       } else {
         ctx.fill();
@@ -862,6 +865,7 @@
   // --- sound ----------------------------------------------------------------------------------
 
   const MAX_VOICES = 16;
+  const REST_AFTER_MS = 2000;
   const za = {
     ctx: null,
     buffers: [],
@@ -878,6 +882,18 @@
       this.unlocked = true;
       this.ctx = new Context();
       if (this.ctx.state === 'suspended') this.ctx.resume().catch(() => {});
+      this.restSoon();
+    },
+    // A running context renders silence all the time it has nothing to play, which keeps a
+    // thread of the browser busy: it rests a while after the last sound ends and wakes for the
+    // next (the game's own pause keeps it resting).
+    restSoon() {
+      clearTimeout(this.restTimer);
+      if (this.voices.some((v) => !v.ended)) return;
+      this.restTimer = setTimeout(() => {
+        if (this.ctx && !this.voices.some((v) => !v.ended) && this.ctx.state === 'running')
+          this.ctx.suspend().catch(() => {});
+      }, REST_AFTER_MS);
     },
     decode(number, bytes) {
       const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
@@ -913,7 +929,12 @@
         source.connect(ctx.destination);
       }
       const voice = { source, priority, handle: this.next++, ended: false };
-      source.onended = () => { voice.ended = true; };
+      source.onended = () => {
+        voice.ended = true;
+        this.restSoon();
+      };
+      clearTimeout(this.restTimer);
+      if (ctx.state === 'suspended' && !this.paused) ctx.resume().catch(() => {});
       source.start();
       this.voices.push(voice);
       return voice.handle;
@@ -921,10 +942,13 @@
     stopAll() {
       for (const v of this.voices) if (!v.ended) v.source.stop();
       this.voices = [];
+      if (this.ctx) this.restSoon();
     },
     pause(on) {
+      this.paused = on;
       if (!this.ctx || !this.unlocked) return;
       (on ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+      if (!on) this.restSoon();
     },
   };
 

@@ -339,7 +339,16 @@ void CairoGraphics::findDamage() {
     for (const Cover& c : covers) {
       if ((inWas ? c.wasAt : c.isAt) <= at) continue;
       rest.clear();
-      for (const DamageRect& r : pieces) cutAway(r, c.box, rest);
+      for (const DamageRect& r : pieces) {
+        // A cover that hides a hole in the middle or a corner of a piece would split it into
+        // three or four for little gain (a node over a puff): the piece stays whole then.
+        const std::size_t before = rest.size();
+        cutAway(r, c.box, rest);
+        if (rest.size() - before > 2) {
+          rest.resize(before);
+          rest.push_back(r);
+        }
+      }
       cut = cut || rest.size() != pieces.size() || !(rest.empty() || rest[0] == pieces[0]);
       pieces.swap(rest);
       if (pieces.empty()) break;

@@ -122,12 +122,16 @@ void WebGraphics::frameBegun(bool) {
 }
 
 bool WebGraphics::finishFrame() {
-  const bool skipped = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
+  bool skipped = !sending_ && haveLast_ && start_ == lastStart_ && calls_ == lastCalls_;
   if (!skipped) {
     damage_.clear();
     if (!sending_) {
       // A frame like the last one but in a few places is drawn there alone.
       findDamage();
+      // Every change lies outside the canvas: nothing to draw, as for a frame like the last.
+      skipped = unseen_;
+    }
+    if (!sending_ && !skipped) {
       const auto& v = start_.v;
       if (damage_.empty()) {
         zg_begin_frame(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
@@ -138,9 +142,16 @@ bool WebGraphics::finishFrame() {
         zg_begin_frame_in(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], static_cast<int>(v[8]),
                           static_cast<int>(v[9]), rects.data(), static_cast<int>(damage_.size()));
       }
-      for (const Call& c : calls_) send(c);
+      // Drawn in part, a call that cannot reach the changed places is not sent: it would draw
+      // nothing there, and every call costs a trip to the page and the canvas's own work.
+      const Call* space = nullptr;
+      for (const Call& c : calls_) {
+        if (c.op == Call::Op::Space) space = &c;
+        if (!damage_.empty() && space && c.op != Call::Op::Space && !reachesDamage(*space, c)) continue;
+        send(c);
+      }
     }
-    zg_end_frame();
+    if (!skipped) zg_end_frame();
   }
   sending_ = false;
   std::swap(calls_, lastCalls_);

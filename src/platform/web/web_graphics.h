@@ -99,9 +99,13 @@ class WebGraphics : public SpriteGraphicsState<SpriteRecord> {
   void findDamage();
   // Where a call can touch the canvas, drawn in the given space; false when that is not known.
   bool deviceBox(const Call& space, const Call& c, DamageRect& out);
+  // Whether a call can paint inside damage_ (with the margin the changed places were given);
+  // true when its reach is not known.
+  bool reachesDamage(const Call& space, const Call& c);
   std::vector<DamageRect> damage_;
   std::vector<Call> calls_, lastCalls_;
   FrameStart start_, lastStart_;
   std::uint64_t generation_ = 0;
   bool sending_ = false, haveLast_ = false;
+  bool unseen_ = false;  // the frame's changes all lie outside the canvas
 };

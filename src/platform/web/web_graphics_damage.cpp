@@ -123,8 +123,20 @@ bool WebGraphics::deviceBox(const Call& space, const Call& c, DamageRect& out) {
   return true;
 }
 
+bool WebGraphics::reachesDamage(const Call& space, const Call& c) {
+  DamageRect box;
+  if (!deviceBox(space, c, box)) return true;
+  if (box.w <= 0 || box.h <= 0) return false;
+  const int x1 = box.x - kMarginPixels, y1 = box.y - kMarginPixels;
+  const int x2 = box.x + box.w + kMarginPixels, y2 = box.y + box.h + kMarginPixels;
+  return std::any_of(damage_.begin(), damage_.end(), [&](const DamageRect& d) {
+    return x1 < d.x + d.w && d.x < x2 && y1 < d.y + d.h && d.y < y2;
+  });
+}
+
 void WebGraphics::findDamage() {
   damage_.clear();
+  unseen_ = false;
   if (!haveLast_ || !(start_ == lastStart_)) return;
   // Each call with the space it is drawn in; two calls are the same only in the same space.
   struct Placed {
@@ -169,8 +181,11 @@ void WebGraphics::findDamage() {
   std::vector<DamageRect> merged = mergeDamage(std::move(boxes), ww, wh, kMarginPixels, kMostBoxes);
   long long area = 0;
   for (const DamageRect& d : merged) area += d.area();
-  // Nothing changed that shows (all of it outside the canvas): an empty clip would mean "whole".
-  if (merged.empty()) merged.push_back({0, 0, 1, 1});
+  // Nothing changed that shows (all of it outside the canvas).
+  if (merged.empty()) {
+    unseen_ = true;
+    return;
+  }
   if (static_cast<double>(area) > kMostDamagedShare * ww * wh) return;
   damage_ = std::move(merged);
 }
