@@ -70,8 +70,7 @@ std::size_t CairoGraphics::CacheKeyHash::operator()(const CacheKey& k) const {
   mix(k.placed);
   mix(static_cast<std::uint64_t>(k.sx));
   mix(static_cast<std::uint64_t>(k.sy));
-  mix(static_cast<std::uint64_t>(k.alpha) | static_cast<std::uint64_t>(k.phaseX) << 16 |
-      static_cast<std::uint64_t>(k.phaseY) << 32);
+  mix(static_cast<std::uint64_t>(k.phaseX) << 16 | static_cast<std::uint64_t>(k.phaseY) << 32);
   return h;
 }
 
@@ -799,8 +798,8 @@ CairoGraphics::CacheEntry* CairoGraphics::cachedFrame(SpriteId s, int frame, int
 
 CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, CacheEntry& base,
                                                       const cairo_matrix_t& toDevice, double shiftX,
-                                                      double shiftY, int w, int h, double alpha) {
-  return remember(key, renderPlaced(base, toDevice, shiftX, shiftY, w, h, alpha));
+                                                      double shiftY, int w, int h) {
+  return remember(key, renderPlaced(base, toDevice, shiftX, shiftY, w, h, 1));
 }
 
 cairo_surface_t* CairoGraphics::renderPlaced(const CacheEntry& base, const cairo_matrix_t& toDevice,
@@ -822,10 +821,13 @@ cairo_surface_t* CairoGraphics::renderPlaced(const CacheEntry& base, const cairo
   return made;
 }
 
-void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y) {
+void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y, double alpha) {
   cairo_set_source_surface(c, placed, x, y);
   cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
-  cairo_paint(c);
+  if (alpha < 1)
+    cairo_paint_with_alpha(c, alpha);
+  else
+    cairo_paint(c);
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
@@ -975,7 +977,11 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
   cairo_get_matrix(c, &fromBase);
 
   // Upright art is put down from a rendering of exactly what lands on the device, pixel for
-  // pixel: far cheaper than resampling it every frame. Turned art is resampled.
+  // pixel: far cheaper than resampling it every frame. Turned art is resampled. The rendering
+  // is made at full opacity and the command's alpha applied as it is put down: the same pixels
+  // as resampling at that alpha (the same two roundings in the same order), one rendering for
+  // every opacity (a fading puff), and several times quicker, since the resampling has a quick
+  // path at full opacity only.
   const bool upright = std::abs(m.xy) <= 1e-9 * scale && std::abs(m.yx) <= 1e-9 * scale;
   const double devW = std::abs(m.xx) * e->w, devH = std::abs(m.yy) * e->h;
   const double bytes = (devW + 4) * (devH + 4) * 4;
@@ -1006,7 +1012,6 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
                        .placed = true,
                        .sx = std::llround(m.xx * 65536),
                        .sy = std::llround(m.yy * 65536),
-                       .alpha = static_cast<int>(std::lround(cmd.alpha * 255)),
                        .phaseX = px,
                        .phaseY = py};
     CacheEntry* placed = spriteCache_.find(key);
@@ -1018,17 +1023,17 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
     if (!placed && !spriteRepeats_.again(key, framesDrawn())) {
       // Seen for the first time in a while (moving, say): placed as it would be from the
       // cache, but not kept.
-      cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
-      paintPlaced(c, once, ix - 1, iy - 1);
+      cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, 1);
+      paintPlaced(c, once, ix - 1, iy - 1, cmd.alpha);
       cairo_surface_destroy(once);
       cairo_restore(c);
       return;
     }
     if (!placed) {
       spriteRepeats_.forget(key);
-      placed = placedFrame(key, *base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
+      placed = placedFrame(key, *base, fromBase, shiftX, shiftY, w, h);
     }
-    paintPlaced(c, placed->surface, ix - 1, iy - 1);
+    paintPlaced(c, placed->surface, ix - 1, iy - 1, cmd.alpha);
   } else {
     // Turned (or very large) art is resampled into a picture of its own on whole pixels, then
     // put down: resampled straight into the frame, its edge would come out a shade different

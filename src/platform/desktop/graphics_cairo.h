@@ -143,7 +143,6 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
     std::uint32_t tint = 0;
     bool placed = false;
     std::int64_t sx = 0, sy = 0;  // device pixels per sprite unit, fixed point
-    int alpha = 0;                // 0 to 255
     int phaseX = 0, phaseY = 0;   // in 64ths of a pixel
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
   };
@@ -247,9 +246,11 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
                               bool stroke = false);
   static cairo_surface_t* renderPlaced(const CacheEntry& base, const cairo_matrix_t& toDevice, double shiftX,
                                        double shiftY, int w, int h, double alpha);
-  static void paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y);
+  // Puts a picture on whole pixels down over the frame, at `alpha`.
+  static void paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y, double alpha = 1);
+  // An upright rendering as renderPlaced makes it, at full opacity, kept in the sprite cache.
   CacheEntry* placedFrame(const CacheKey& key, CacheEntry& base, const cairo_matrix_t& toDevice,
-                          double shiftX, double shiftY, int w, int h, double alpha);
+                          double shiftX, double shiftY, int w, int h);
   CacheEntry* remember(const CacheKey& key, cairo_surface_t* surface);
   // Fills a line's or a circle's outline or disc through its kept mask.
   void rasterShape(cairo_t* c, const Command& cmd);
