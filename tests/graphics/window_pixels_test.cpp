@@ -116,7 +116,9 @@ Play play(bool drawIntoWindow) {
     }
     return true;
   };
-  auto nodeAt = [&](int ind) { return d.runtime().first<Game_Node>([&](const Game_Node& n) { return n.ind == ind; }); };
+  auto nodeAt = [&](int ind) {
+    return d.runtime().first<Game_Node>([&](const Game_Node& n) { return n.ind == ind; });
+  };
   if (!frames(120)) return out;  // the menu's demonstration
   d.runtime().startRoom("Room_Levels");
   if (!frames(20)) return out;

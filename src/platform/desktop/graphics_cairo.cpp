@@ -1301,7 +1301,8 @@ bool CairoGraphics::drawInto(unsigned char* data, int w, int h, int stride) {
       cairo_image_surface_get_height(lent_) == h && cairo_image_surface_get_stride(lent_) == stride)
     return true;
   stopDrawingInto();
-  if (!data || w <= 0 || h <= 0 || stride % 4 != 0 || stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w))
+  if (!data || w <= 0 || h <= 0 || stride % 4 != 0 ||
+      stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w))
     return false;
   cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -1321,7 +1322,8 @@ void CairoGraphics::stopDrawingInto() {
     cairo_surface_flush(own);
     const unsigned char* from = cairo_image_surface_get_data(lent_);
     unsigned char* to = cairo_image_surface_get_data(own);
-    const int fromStride = cairo_image_surface_get_stride(lent_), toStride = cairo_image_surface_get_stride(own);
+    const int fromStride = cairo_image_surface_get_stride(lent_),
+              toStride = cairo_image_surface_get_stride(own);
     if (to)
       for (int y = 0; y < h; ++y)
         std::memcpy(to + y * toStride, from + y * fromStride, static_cast<std::size_t>(w) * 4);

@@ -13,8 +13,8 @@ namespace {
 // Whether a surface's pixels are laid out as cairo's ARGB32 (xRGB or ARGB in 32-bit words).
 bool cairoLayout(const SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
-  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
-         (f->Amask == 0 || f->Amask == 0xFF000000u);
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+         f->Bmask == 0x000000FFu && (f->Amask == 0 || f->Amask == 0xFF000000u);
 }
 
 // The window's own pixels, as the system keeps them for a window without OpenGL. Where they
@@ -51,7 +51,8 @@ class SurfacePresenter : public WindowPresenter {
     SDL_Surface* dst = surface();  // a new one after every resize
     if (!dst || !data || w <= 0 || h <= 0) return;
     // Drawn straight into the window's pixels: there is nothing to copy, only to show.
-    if (lentTo_ && dst == lent_ && data == dst->pixels && w == dst->w && h == dst->h && stride == dst->pitch) {
+    if (lentTo_ && dst == lent_ && data == dst->pixels && w == dst->w && h == dst->h &&
+        stride == dst->pitch) {
       shown_ = dst;
       if (changed)
         showPlaces(*changed, w, h);
@@ -153,7 +154,8 @@ class SurfacePresenter : public WindowPresenter {
       const int x2 = std::clamp(r.x + r.w, 0, w), y2 = std::clamp(r.y + r.h, 0, h);
       if (x2 > x1 && y2 > y1) rects_.push_back(SDL_Rect{x1, y1, x2 - x1, y2 - y1});
     }
-    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    if (!rects_.empty())
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
 
   // Sees the window's events as they are sent: a new size means a new surface to come.
