@@ -70,7 +70,8 @@ std::size_t CairoGraphics::CacheKeyHash::operator()(const CacheKey& k) const {
   mix(k.placed);
   mix(static_cast<std::uint64_t>(k.sx));
   mix(static_cast<std::uint64_t>(k.sy));
-  mix(static_cast<std::uint64_t>(k.phaseX) << 16 | static_cast<std::uint64_t>(k.phaseY) << 32);
+  mix(static_cast<std::uint64_t>(k.alpha) | static_cast<std::uint64_t>(k.phaseX) << 16 |
+      static_cast<std::uint64_t>(k.phaseY) << 32);
   return h;
 }
 
@@ -814,8 +815,8 @@ CairoGraphics::CacheEntry* CairoGraphics::cachedFrame(SpriteId s, int frame, int
 
 CairoGraphics::CacheEntry* CairoGraphics::placedFrame(const CacheKey& key, CacheEntry& base,
                                                       const cairo_matrix_t& toDevice, double shiftX,
-                                                      double shiftY, int w, int h) {
-  return remember(key, renderPlaced(base, toDevice, shiftX, shiftY, w, h, 1));
+                                                      double shiftY, int w, int h, double alpha) {
+  return remember(key, renderPlaced(base, toDevice, shiftX, shiftY, w, h, alpha));
 }
 
 cairo_surface_t* CairoGraphics::renderPlaced(const CacheEntry& base, const cairo_matrix_t& toDevice,
@@ -828,11 +829,24 @@ cairo_surface_t* CairoGraphics::renderPlaced(const CacheEntry& base, const cairo
   cairo_set_matrix(c, &m);
   cairo_set_source_surface(c, base.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
-  if (alpha < 1)
+  // cairo resamples quickly at full opacity only: at any other, the bilinear resampling costs
+  // about six times as much a pixel. Upright art is resampled at full opacity and then given
+  // its alpha in a second quick pass, the same two roundings in the same order, so the same
+  // pixels. Turned art is resampled at its alpha: there the two ways differ.
+  const bool upright = m.xy == 0 && m.yx == 0;
+  if (alpha < 1 && !upright)
     cairo_paint_with_alpha(c, alpha);
   else
     cairo_paint(c);
   cairo_destroy(c);
+  if (alpha < 1 && upright) {
+    cairo_surface_t* faded = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* f = cairo_create(faded);
+    paintPlaced(f, made, 0, 0, alpha);
+    cairo_destroy(f);
+    cairo_surface_destroy(made);
+    made = faded;
+  }
   cairo_surface_flush(made);
   return made;
 }
@@ -993,11 +1007,7 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
   cairo_get_matrix(c, &fromBase);
 
   // Upright art is put down from a rendering of exactly what lands on the device, pixel for
-  // pixel: far cheaper than resampling it every frame. Turned art is resampled. The rendering
-  // is made at full opacity and the command's alpha applied as it is put down: the same pixels
-  // as resampling at that alpha (the same two roundings in the same order), one rendering for
-  // every opacity (a fading puff), and several times quicker, since the resampling has a quick
-  // path at full opacity only.
+  // pixel: far cheaper than resampling it every frame. Turned art is resampled.
   const bool upright = std::abs(m.xy) <= 1e-9 * scale && std::abs(m.yx) <= 1e-9 * scale;
   const double devW = std::abs(m.xx) * e->w, devH = std::abs(m.yy) * e->h;
   const double bytes = (devW + 4) * (devH + 4) * 4;
@@ -1028,6 +1038,7 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
                        .placed = true,
                        .sx = std::llround(m.xx * 65536),
                        .sy = std::llround(m.yy * 65536),
+                       .alpha = static_cast<int>(std::lround(cmd.alpha * 255)),
                        .phaseX = px,
                        .phaseY = py};
     CacheEntry* placed = spriteCache_.find(key);
@@ -1038,7 +1049,7 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
     const int h = static_cast<int>(std::ceil(double(py) / kPhaseSteps + devH)) + 2;
     if (!placed && !spriteRepeats_.again(key, framesDrawn())) {
       // Seen for the first time in a while (moving, say): placed as it would be from the
-      // cache, but not kept.
+      // cache, but not kept; its alpha is given as it is put down, one pass less.
       cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, 1);
       paintPlaced(c, once, ix - 1, iy - 1, cmd.alpha);
       cairo_surface_destroy(once);
@@ -1047,9 +1058,9 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
     }
     if (!placed) {
       spriteRepeats_.forget(key);
-      placed = placedFrame(key, *base, fromBase, shiftX, shiftY, w, h);
+      placed = placedFrame(key, *base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
     }
-    paintPlaced(c, placed->surface, ix - 1, iy - 1, cmd.alpha);
+    paintPlaced(c, placed->surface, ix - 1, iy - 1);
   } else {
     // Turned (or very large) art is resampled into a picture of its own on whole pixels, then
     // put down: resampled straight into the frame, its edge would come out a shade different

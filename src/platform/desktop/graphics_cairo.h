@@ -153,6 +153,7 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
     std::uint32_t tint = 0;
     bool placed = false;
     std::int64_t sx = 0, sy = 0;  // device pixels per sprite unit, fixed point
+    int alpha = 0;                // 0 to 255
     int phaseX = 0, phaseY = 0;   // in 64ths of a pixel
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
   };
@@ -258,9 +259,9 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
                                        double shiftY, int w, int h, double alpha);
   // Puts a picture on whole pixels down over the frame, at `alpha`.
   static void paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y, double alpha = 1);
-  // An upright rendering as renderPlaced makes it, at full opacity, kept in the sprite cache.
+  // An upright rendering as renderPlaced makes it, kept in the sprite cache.
   CacheEntry* placedFrame(const CacheKey& key, CacheEntry& base, const cairo_matrix_t& toDevice,
-                          double shiftX, double shiftY, int w, int h);
+                          double shiftX, double shiftY, int w, int h, double alpha);
   CacheEntry* remember(const CacheKey& key, cairo_surface_t* surface);
   // Fills a line's or a circle's outline or disc through its kept mask.
   void rasterShape(cairo_t* c, const Command& cmd);
