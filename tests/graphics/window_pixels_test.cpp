@@ -184,11 +184,14 @@ TEST(WindowPixels, AResizeGivesTheFrameBackBeforeTheOldPixelsGo) {
     g.endFrame();
     window.presenter().show(g);
   };
+  // Lent before the first frame, as the desktop loop does: that frame goes there, whole.
+  window.presenter().lend(g);
   frame(200, 300, 50);
-  frame(200, 300, 60);  // drawn whole into the lent pixels
   SDL_Surface* before = window.surface();
   ASSERT_EQ(g.frameData(), before->pixels);
   EXPECT_TRUE(g.lastFrameWhole());
+  EXPECT_EQ(g.firstRowUnlikeWholeRedraw(), -1);
+  frame(200, 300, 60);
   frame(200, 300, 70);  // in part there
   EXPECT_FALSE(g.lastFrameWhole());
   ASSERT_EQ(g.frameData(), before->pixels);

@@ -57,6 +57,9 @@ class DesktopWindow : public HostWindow {
   // (WindowPresenter::show, which also lends the service the window's pixels to draw the next
   // frames into). With nothing new, an uncovered window gets the last frame again.
   void show(CairoGraphics& graphics, FileLog& log);
+  // The frames from the first on are drawn straight into the window's pixels, where those can
+  // hold them (the service is to outlive the window).
+  void lendPixels(CairoGraphics& graphics) { presenter_->lend(graphics); }
   void uncovered() { repaint_ = true; }
 
  private:

@@ -106,7 +106,6 @@ class SurfacePresenter : public WindowPresenter {
     if (surface()) SDL_UpdateWindowSurface(window_);
   }
 
- protected:
   void lend(CairoGraphics& graphics) override {
     SDL_Surface* s = surface();
     // Pixels behind a lock would stay locked from frame to frame: those get copies instead.

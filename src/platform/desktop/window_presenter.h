@@ -43,17 +43,18 @@ class WindowPresenter {
   // the presenter, which gives them back as it goes.
   bool show(CairoGraphics& graphics);
 
+  // Lends the service the window's own pixels to draw the next frames into, where they can
+  // hold them, and takes them back (the service keeping a copy of its last frame) before they
+  // may go. show() does so after each frame; a host that does so before the first frame spares
+  // the service a frame's worth of pixels of its own. A presenter without such pixels lends
+  // nothing.
+  virtual void lend(CairoGraphics&) {}
+
   // The presenter of that kind for the window, or null with the reason on `error`. Where the
   // window has no surface of its own, SDL's renderer stands in; where that has no accelerated
   // renderer, SDL's software one does.
   static std::unique_ptr<WindowPresenter> make(SDL_Window* window, Renderer kind, Log* log,
                                                std::string& error);
-
- protected:
-  // Lends the service the window's own pixels to draw the next frames into, where they can
-  // hold them, and takes them back (the service keeping a copy of its last frame) before they
-  // may go. A presenter without such pixels lends nothing.
-  virtual void lend(CairoGraphics&) {}
 
  private:
   std::uint64_t presented_ = 0;  // the drawing service's frame count at the last frame shown
