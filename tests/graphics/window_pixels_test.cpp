@@ -216,9 +216,18 @@ TEST(WindowPixels, AResizeGivesTheFrameBackBeforeTheOldPixelsGo) {
   frame(220, 300, 80);
   ASSERT_EQ(g.frameData(), window.surface()->pixels);
   EXPECT_FALSE(g.lastFrameWhole());
-  // A presenter that goes gives the pixels back too, before the window and its pixels go.
+  // A presenter that goes gives the pixels back too, before the window and its pixels go, and
+  // lets the last frame go with them (no copy at the end of a run): nothing points into the
+  // pixels that go, and the next frame is drawn whole in pixels of the service's own.
   owned.reset();
+  EXPECT_EQ(g.frameData(), nullptr);
+  g.beginFrame(identityCamera(220, 300), 220, 300);
+  g.clear(Color{30, 40, 50});
+  g.setColor(Color{0, 200, 0});
+  g.circle(80, 100, 20, false);
+  g.endFrame();
   ASSERT_NE(g.frameData(), nullptr);
+  EXPECT_TRUE(g.lastFrameWhole());
   EXPECT_EQ(g.firstRowUnlikeWholeRedraw(), -1);
   EXPECT_EQ(g.frameWidth(), 220);
 }

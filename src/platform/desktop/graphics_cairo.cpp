@@ -1329,8 +1329,12 @@ bool CairoGraphics::drawInto(unsigned char* data, int w, int h, int stride) {
   return true;
 }
 
-void CairoGraphics::stopDrawingInto() {
+void CairoGraphics::stopDrawingInto(bool keepLastFrame) {
   if (!lent_) return;
+  if (finished_ == lent_ && !keepLastFrame) {
+    cairo_surface_destroy(finished_);
+    finished_ = nullptr;
+  }
   if (finished_ == lent_) {
     const int w = cairo_image_surface_get_width(lent_), h = cairo_image_surface_get_height(lent_);
     cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -1348,7 +1352,7 @@ void CairoGraphics::stopDrawingInto() {
     finished_ = own;
     if (drawing_ == lent_) drawing_ = own;
   }
-  if (drawing_ == lent_) drawing_ = finished_;
+  if (drawing_ == lent_) drawing_ = finished_;  // none, when the last frame was let go
   // Nothing may reach the lent pixels through this surface once they are given back.
   cairo_surface_finish(lent_);
   cairo_surface_destroy(lent_);

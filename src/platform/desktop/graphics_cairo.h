@@ -100,8 +100,10 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
   // False (and nothing changes) for pixels cairo cannot draw into.
   bool drawInto(unsigned char* data, int w, int h, int stride);
   // Draws into pixels of its own again. A last frame that lies in the lent pixels is copied out
-  // first, so frameData() goes on showing it after those are gone.
-  void stopDrawingInto();
+  // first, so frameData() goes on showing it after those are gone; or, when nothing will show
+  // it any more (the window goes), let go: frameData() is null until the next frame, drawn
+  // whole. At the end of a run the copy would be the largest allocation of it.
+  void stopDrawingInto(bool keepLastFrame = true);
   // framesDrawn(): frames rasterised so far, a frame left as it was not counting;
   // lastFrameSkipped(): the last endFrame() kept the frame before it, its drawing being the same.
   // What the last drawn frame changed against the one before it, in window pixels. The whole

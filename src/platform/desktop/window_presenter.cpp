@@ -32,7 +32,7 @@ class SurfacePresenter : public WindowPresenter {
   }
   ~SurfacePresenter() override {
     SDL_DelEventWatch(&SurfacePresenter::watch, this);
-    takeBack();
+    takeBack(false);  // the window goes with its presenter: nobody shows its last frame again
   }
   SurfacePresenter(const SurfacePresenter&) = delete;
   SurfacePresenter& operator=(const SurfacePresenter&) = delete;
@@ -138,8 +138,8 @@ class SurfacePresenter : public WindowPresenter {
     return SDL_GetWindowSurface(window_);
   }
 
-  void takeBack() {
-    if (lentTo_) lentTo_->stopDrawingInto();
+  void takeBack(bool keepLastFrame = true) {
+    if (lentTo_) lentTo_->stopDrawingInto(keepLastFrame);
     lentTo_ = nullptr;
     lent_ = nullptr;
     lentPixels_ = nullptr;
