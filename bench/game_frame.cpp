@@ -144,19 +144,19 @@ class Screen {
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   const char* kind() const { return presenter_ ? "into a window" : "into a copy of the window"; }
-  // As the desktop host does: a frame changed in a few places goes there alone.
+  // As the desktop host does: a frame changed in a few places goes there alone (and into a
+  // window, the frames are drawn straight into its pixels where those can hold them).
   void present(CairoGraphics& g, std::uint64_t& shown) {
-    if (g.framesDrawn() == shown) return;
-    const bool few = shown != 0 && g.framesDrawn() == shown + 1 && !g.lastFrameWhole();
-    shown = g.framesDrawn();
     if (presenter_) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
       }
-      presenter_->present(g.frameData(), g.frameStride(), g.frameWidth(), g.frameHeight(),
-                          few ? &g.lastDamage() : nullptr);
+      presenter_->show(g);
       return;
     }
+    if (g.framesDrawn() == shown) return;
+    const bool few = shown != 0 && g.framesDrawn() == shown + 1 && !g.lastFrameWhole();
+    shown = g.framesDrawn();
     const int w = std::min(w_, g.frameWidth()), h = std::min(h_, g.frameHeight());
     auto copyRect = [&](int x, int y, int rw, int rh) {
       for (int row = y; row < y + rh; ++row)

@@ -48,6 +48,24 @@ for driver in pulseaudio pipewire none; do
   [[ ! -s $tmp/stderr ]] || { echo "FAIL (SDL_AUDIODRIVER=$driver): a normal run wrote to standard error: $(head -c 300 "$tmp/stderr")"; exit 1; }
 done
 
+# The sound libraries' own complaints stay off standard error too: ALSA on a machine without a
+# sound card writes several lines of its own while SDL looks for a device, and SDL's default
+# order (no driver named) ends there when no sound server runs. The device may also open (a
+# machine with sound): then there is no line about it at all.
+for driver in alsa default; do
+  rm -rf "$tmp/data"
+  if [[ $driver == default ]]; then unset SDL_AUDIODRIVER; else export SDL_AUDIODRIVER=$driver; fi
+  PULSE_SERVER=unix:$tmp/no-such-server timeout 60 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zerindel" --data-dir "$tmp/data" --frames 20 \
+    --window 540x960 2>"$tmp/stderr"
+  code=$?
+  export SDL_AUDIODRIVER=dummy
+  [[ $code -eq 0 ]] || { echo "FAIL (sound driver $driver): exit $code: $(head -c 300 "$tmp/stderr")"; exit 1; }
+  n=$(grep -c "^audio: no sound" "$tmp/data/log.txt")
+  [[ $n -le 1 ]] || { echo "FAIL (sound driver $driver): $n lines about the sound in the log"; exit 1; }
+  [[ ! -s $tmp/stderr ]] || { echo "FAIL (sound driver $driver): a normal run wrote to standard error: $(head -c 300 "$tmp/stderr")"; exit 1; }
+done
+
 # The reminders the desktop build schedules go to the log file; standard error hears them only
 # with --verbose.
 rm -rf "$tmp/data"

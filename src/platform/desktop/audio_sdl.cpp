@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/core/log.h"
 
@@ -21,12 +28,46 @@ class DeviceLock {
   SDL_AudioDeviceID d_;
 };
 
+// Standard error sent nowhere while it lives. The sound libraries under SDL may write their own
+// complaints there while a device is looked for (ALSA lists every configuration entry it cannot
+// read on a machine without a sound card); the game says what happened in one log line instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+    if (nowhere >= 0) close(nowhere);
+#endif
+  }
+  ~QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+#endif
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::filesystem::path soundFolder, Log* log, int channels)
     : soundFolder_(std::move(soundFolder)), log_(log) {
   // Audio starts on its own, apart from the window, so a machine without sound still plays.
+  std::optional<QuietStandardError> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.reset();
     if (log_) log_->line(std::string("audio: no sound, SDL audio failed: ") + SDL_GetError());
     return;
   }
@@ -40,6 +81,7 @@ SdlAudio::SdlAudio(std::filesystem::path soundFolder, Log* log, int channels)
   // Any rate and channel count the device prefers; SDL keeps the samples 16-bit for us.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
       nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  quiet.reset();
   if (device == 0) {
     if (log_) log_->line(std::string("audio: no sound, cannot open the sound device: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -13,6 +13,7 @@ DesktopLoop::DesktopLoop(Runtime& runtime, DesktopWindow& window, CairoGraphics&
                          DesktopServices& services, FileLog& log)
     : runtime_(runtime), window_(window), graphics_(graphics), services_(services), log_(log) {
   services_.dialogs().setPump([this] { return dialogTurn(); });
+  window_.lendPixels(graphics_);
 }
 
 void DesktopLoop::handle(const SDL_Event& e) {

@@ -134,15 +134,9 @@ double DesktopWindow::pixelRatio() const {
 }
 
 void DesktopWindow::show(CairoGraphics& graphics, FileLog& log) {
-  if (graphics.framesDrawn() != presented_) {
-    // One frame since the last shown one, and it changed in a few places: those alone go to
-    // the window. Anything else is shown whole.
-    const bool few =
-        presented_ != 0 && graphics.framesDrawn() == presented_ + 1 && !graphics.lastFrameWhole();
-    presenter_->present(graphics.frameData(), graphics.frameStride(), graphics.frameWidth(),
-                        graphics.frameHeight(), few ? &graphics.lastDamage() : nullptr);
-    if (presented_ == 0) log.detail("desktop: first frame shown");
-    presented_ = graphics.framesDrawn();
+  if (presenter_->show(graphics)) {
+    if (!shownAny_) log.detail("desktop: first frame shown");
+    shownAny_ = true;
   } else if (repaint_) {
     presenter_->repaint();
   }

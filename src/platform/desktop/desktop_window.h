@@ -53,10 +53,13 @@ class DesktopWindow : public HostWindow {
   // Pixels of the drawing per unit of SDL's window coordinates (events come in those).
   double pixelRatio() const;
 
-  // Puts the drawing service's last finished frame on the window when it is one not shown yet:
-  // only its changed places when it is the one frame after the last shown, otherwise whole.
-  // With nothing new, an uncovered window gets the last frame again.
+  // Puts the drawing service's last finished frame on the window when it is one not shown yet
+  // (WindowPresenter::show, which also lends the service the window's pixels to draw the next
+  // frames into). With nothing new, an uncovered window gets the last frame again.
   void show(CairoGraphics& graphics, FileLog& log);
+  // The frames from the first on are drawn straight into the window's pixels, where those can
+  // hold them (the service is to outlive the window).
+  void lendPixels(CairoGraphics& graphics) { presenter_->lend(graphics); }
   void uncovered() { repaint_ = true; }
 
  private:
@@ -64,6 +67,6 @@ class DesktopWindow : public HostWindow {
 
   SDL_Window* window_;
   std::unique_ptr<WindowPresenter> presenter_;
-  std::uint64_t presented_ = 0;  // the drawing service's frame count at the last frame shown
+  bool shownAny_ = false;
   bool repaint_ = false;
 };

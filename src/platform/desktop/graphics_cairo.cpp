@@ -136,6 +136,10 @@ CairoGraphics::~CairoGraphics() {
   if (frameCr_) cairo_destroy(frameCr_);
   if (current_) cairo_surface_destroy(current_);
   if (finished_) cairo_surface_destroy(finished_);
+  if (lent_) {
+    cairo_surface_finish(lent_);
+    cairo_surface_destroy(lent_);
+  }
   for (auto& [id, s] : images_) cairo_surface_destroy(s);
   for (auto& [k, s] : sliced_) cairo_surface_destroy(s);
   sprites_.forEach([](SpriteEntry& e) {
@@ -195,9 +199,13 @@ void CairoGraphics::drawFrameNow(bool overLast) {
     return s && cairo_image_surface_get_width(s) == windowWidth() &&
            cairo_image_surface_get_height(s) == windowHeight();
   };
-  // At the end of a frame the last one is drawn over: one frame's worth of memory to touch.
-  // Drawn mid-frame, the last finished frame must stay as it is until this one ends.
-  if (overLast && fits(finished_)) {
+  // At the end of a frame the last one is drawn over: one frame's worth of memory to touch,
+  // the window's own where it lent its pixels. Drawn mid-frame, the last finished frame must
+  // stay as it is until this one ends.
+  if (overLast && lentFits()) {
+    drawing_ = lent_;
+    cairo_surface_mark_dirty(lent_);  // the host may have written there meanwhile
+  } else if (overLast && fits(finished_)) {
     drawing_ = finished_;
   } else {
     if (!fits(current_)) {
@@ -230,12 +238,16 @@ void CairoGraphics::drawFrameNow(bool overLast) {
 bool CairoGraphics::finishFrame() {
   // The header holds the generation the frame began with, so a frame that changed an image or
   // a sprite as it went never equals the next one.
-  const bool skipped = !frameCr_ && finished_ && header_ == lastHeader_ && commands_ == lastCommands_;
+  // A frame that goes into other pixels than the last one (the window's, lent anew, or the
+  // window's after a time in its own) is drawn whole there: they do not hold the last frame.
+  const bool moved = !frameCr_ && lentFits() && finished_ != lent_;
+  const bool skipped =
+      !frameCr_ && !moved && finished_ && header_ == lastHeader_ && commands_ == lastCommands_;
   if (!skipped) {
     // A frame drawn as it went is new everywhere; otherwise only where its drawing differs.
     damageWhole_ = true;
     damage_.clear();
-    if (!frameCr_) findDamage();
+    if (!frameCr_ && !moved) findDamage();
     clipping_ = !damageWhole_;
     if (!clipping_ || !damage_.empty()) drawFrameNow(true);
     clipping_ = false;
@@ -250,6 +262,10 @@ bool CairoGraphics::finishFrame() {
         if (current_) cairo_surface_destroy(current_);
         current_ = nullptr;
         drawing_ = finished_;
+      } else if (drawing_ != finished_) {
+        // Drawn into the lent pixels for the first time: the frame of its own is not needed.
+        if (finished_) cairo_surface_destroy(finished_);
+        finished_ = cairo_surface_reference(drawing_);
       }
     }
   }
@@ -813,19 +829,35 @@ cairo_surface_t* CairoGraphics::renderPlaced(const CacheEntry& base, const cairo
   cairo_set_matrix(c, &m);
   cairo_set_source_surface(c, base.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BILINEAR);
-  if (alpha < 1)
+  // cairo resamples quickly at full opacity only: at any other, the bilinear resampling costs
+  // about six times as much a pixel. Upright art is resampled at full opacity and then given
+  // its alpha in a second quick pass, the same two roundings in the same order, so the same
+  // pixels. Turned art is resampled at its alpha: there the two ways differ.
+  const bool upright = m.xy == 0 && m.yx == 0;
+  if (alpha < 1 && !upright)
     cairo_paint_with_alpha(c, alpha);
   else
     cairo_paint(c);
   cairo_destroy(c);
+  if (alpha < 1 && upright) {
+    cairo_surface_t* faded = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* f = cairo_create(faded);
+    paintPlaced(f, made, 0, 0, alpha);
+    cairo_destroy(f);
+    cairo_surface_destroy(made);
+    made = faded;
+  }
   cairo_surface_flush(made);
   return made;
 }
 
-void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y) {
+void CairoGraphics::paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y, double alpha) {
   cairo_set_source_surface(c, placed, x, y);
   cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
-  cairo_paint(c);
+  if (alpha < 1)
+    cairo_paint_with_alpha(c, alpha);
+  else
+    cairo_paint(c);
 }
 
 void CairoGraphics::dropCache(SpriteId s) {
@@ -1017,9 +1049,9 @@ void CairoGraphics::rasterSprite(cairo_t* c, const Command& cmd) {
     const int h = static_cast<int>(std::ceil(double(py) / kPhaseSteps + devH)) + 2;
     if (!placed && !spriteRepeats_.again(key, framesDrawn())) {
       // Seen for the first time in a while (moving, say): placed as it would be from the
-      // cache, but not kept.
-      cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, cmd.alpha);
-      paintPlaced(c, once, ix - 1, iy - 1);
+      // cache, but not kept; its alpha is given as it is put down, one pass less.
+      cairo_surface_t* once = renderPlaced(*base, fromBase, shiftX, shiftY, w, h, 1);
+      paintPlaced(c, once, ix - 1, iy - 1, cmd.alpha);
       cairo_surface_destroy(once);
       cairo_restore(c);
       return;
@@ -1273,6 +1305,54 @@ cairo_surface_t* CairoGraphics::shownSurface() const {
 
 cairo_surface_t* CairoGraphics::frameSurface() {
   return shownSurface();
+}
+
+bool CairoGraphics::lentFits() const {
+  return lent_ && cairo_image_surface_get_width(lent_) == windowWidth() &&
+         cairo_image_surface_get_height(lent_) == windowHeight();
+}
+
+bool CairoGraphics::drawInto(unsigned char* data, int w, int h, int stride) {
+  if (lent_ && cairo_image_surface_get_data(lent_) == data && cairo_image_surface_get_width(lent_) == w &&
+      cairo_image_surface_get_height(lent_) == h && cairo_image_surface_get_stride(lent_) == stride)
+    return true;
+  stopDrawingInto();
+  if (!data || w <= 0 || h <= 0 || stride % 4 != 0 ||
+      stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w))
+    return false;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return false;
+  }
+  lent_ = s;
+  return true;
+}
+
+void CairoGraphics::stopDrawingInto() {
+  if (!lent_) return;
+  if (finished_ == lent_) {
+    const int w = cairo_image_surface_get_width(lent_), h = cairo_image_surface_get_height(lent_);
+    cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(lent_);
+    cairo_surface_flush(own);
+    const unsigned char* from = cairo_image_surface_get_data(lent_);
+    unsigned char* to = cairo_image_surface_get_data(own);
+    const int fromStride = cairo_image_surface_get_stride(lent_),
+              toStride = cairo_image_surface_get_stride(own);
+    if (to)
+      for (int y = 0; y < h; ++y)
+        std::memcpy(to + y * toStride, from + y * fromStride, static_cast<std::size_t>(w) * 4);
+    cairo_surface_mark_dirty(own);
+    cairo_surface_destroy(finished_);
+    finished_ = own;
+    if (drawing_ == lent_) drawing_ = own;
+  }
+  if (drawing_ == lent_) drawing_ = finished_;
+  // Nothing may reach the lent pixels through this surface once they are given back.
+  cairo_surface_finish(lent_);
+  cairo_surface_destroy(lent_);
+  lent_ = nullptr;
 }
 
 const unsigned char* CairoGraphics::frameData() const {

@@ -40,7 +40,8 @@ struct CairoSprite : SpriteRecord {
 //   Image: pixels of the target image, or window pixels when no target is set.
 // While a target image is set, space() is Image; a space chosen meanwhile applies after
 // resetTarget(). Each beginFrame() starts from opaque black. The window host shows frameData()
-// after each endFrame().
+// after each endFrame(); where the window's own pixels can hold the frame, the host lends them
+// (drawInto) and frames are drawn there, so showing one copies nothing.
 //
 // A frame's drawing is kept as a list of commands and rasterised at endFrame(). When the list,
 // the window size, the camera and every sprite and image it can show are the same as the last
@@ -92,6 +93,15 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
   int frameWidth() const;
   int frameHeight() const;
   cairo_surface_t* frameSurface();
+  // Frames are drawn straight into these pixels from the next one on, whenever the window is
+  // w × h: premultiplied ARGB32 rows of `stride` bytes, as cairo's own (the window's pixels, so
+  // that showing a frame copies nothing). They must stay valid until stopDrawingInto(). The
+  // first frame drawn into them is drawn whole, as is any frame after a time drawn elsewhere.
+  // False (and nothing changes) for pixels cairo cannot draw into.
+  bool drawInto(unsigned char* data, int w, int h, int stride);
+  // Draws into pixels of its own again. A last frame that lies in the lent pixels is copied out
+  // first, so frameData() goes on showing it after those are gone.
+  void stopDrawingInto();
   // framesDrawn(): frames rasterised so far, a frame left as it was not counting;
   // lastFrameSkipped(): the last endFrame() kept the frame before it, its drawing being the same.
   // What the last drawn frame changed against the one before it, in window pixels. The whole
@@ -247,7 +257,9 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
                               bool stroke = false);
   static cairo_surface_t* renderPlaced(const CacheEntry& base, const cairo_matrix_t& toDevice, double shiftX,
                                        double shiftY, int w, int h, double alpha);
-  static void paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y);
+  // Puts a picture on whole pixels down over the frame, at `alpha`.
+  static void paintPlaced(cairo_t* c, cairo_surface_t* placed, int x, int y, double alpha = 1);
+  // An upright rendering as renderPlaced makes it, kept in the sprite cache.
   CacheEntry* placedFrame(const CacheKey& key, CacheEntry& base, const cairo_matrix_t& toDevice,
                           double shiftX, double shiftY, int w, int h, double alpha);
   CacheEntry* remember(const CacheKey& key, cairo_surface_t* surface);
@@ -265,9 +277,13 @@ class CairoGraphics : public SpriteGraphicsState<CairoSprite> {
   PangoLayout* layout(std::string_view text, Font font, HAlign align);
   void registerFont(const std::filesystem::path& assets);
 
+  // Whether the lent pixels are the window's size: frames are drawn there then.
+  bool lentFits() const;
+
   cairo_surface_t* current_ = nullptr;   // a frame drawn while the last one must stay
-  cairo_surface_t* finished_ = nullptr;  // the last finished frame
-  cairo_surface_t* drawing_ = nullptr;   // which of the two the frame is drawn into
+  cairo_surface_t* finished_ = nullptr;  // the last finished frame (lent_ too, when drawn there)
+  cairo_surface_t* drawing_ = nullptr;   // which of them the frame is drawn into
+  cairo_surface_t* lent_ = nullptr;      // over pixels lent by the host (drawInto)
   cairo_t* frameCr_ = nullptr;           // while the frame is drawn as it goes
   std::vector<Target> targets_;          // as the state's targets, each with its cairo context
 
